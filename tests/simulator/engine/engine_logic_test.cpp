@@ -1,6 +1,7 @@
 // Contacts, coils, the signal stacks and their errors: tables of small programs.
 #include <gtest/gtest.h>
 
+#include "program_model/catalogue.h"
 #include "tests/simulator/engine/program_run.h"
 
 namespace quarn::simulator::engine {
@@ -136,6 +137,31 @@ TEST(EngineLogic, StackErrors) {
       {"MRD onto a full main stack", "LD X0; MPS;" + Repeat("LD X0", kMainStackDepth) + "MRD",
        kMrdMainOverflow, kMainStackDepth + 2},
   });
+}
+
+// No instruction of the catalogue is left without its semantics, and the families are told
+// apart by their code, not by their spelling (DAND is the 32-bit WAND, not the contact AND).
+TEST(EngineCatalogue, EveryInstructionHasItsOperation) {
+  int mapped = 0;
+  for (const program_model::TInstructions& entry : program_model::InstructionCatalogue()) {
+    if (entry.ApiNumber == 0) continue;
+    EXPECT_NE(OperationOf(entry.ApiNumber), TOp::Fault) << entry.Mnemonic;
+    ++mapped;
+  }
+  EXPECT_EQ(mapped, program_model::kCatalogueSize - 1);
+  const std::pair<const char*, TOp> families[] = {
+      {"DAND", TOp::Wand},       {"DOR", TOp::Wor},
+      {"DXOR", TOp::Wxor},       {"DAND&", TOp::AndCompare},
+      {"ANDP", TOp::Andp},       {"DCNT", TOp::Cnt},
+      {"DEADDP", TOp::Deadd},    {"DECO", TOp::Deco},
+      {"DEC", TOp::Dec},         {"DDECP", TOp::Dec},
+      {"DRD", TOp::Drd},         {"DWRP", TOp::Dwr},
+      {"DI", TOp::Di},           {"SHIZP", TOp::Shiz},
+      {"DLD<>", TOp::LdCompare},
+  };
+  for (const auto& [mnemonic, op] : families) {
+    EXPECT_EQ(OperationOf(program_model::ApiNumberOfMnemonic(mnemonic)), op) << mnemonic;
+  }
 }
 
 }  // namespace
