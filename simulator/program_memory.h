@@ -90,6 +90,11 @@ class TProgramMemory {
   // Direct access for the front end and tests.
   void Load(TProgramSlot slot, std::vector<program_model::InstructionImage> lines);
   std::size_t Length(TProgramSlot slot) const { return Program(slot).Lines.size(); }
+  // The stored lines; nullopt for a line inside the program that was never stored.
+  const std::vector<std::optional<program_model::InstructionImage>>& Lines(
+      TProgramSlot slot) const {
+    return Program(slot).Lines;
+  }
   // The stored words of a line as read back; erased words for a line never stored.
   std::vector<std::uint16_t> StoredWords(TProgramSlot slot, std::size_t line) const;
 
