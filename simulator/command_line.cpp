@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint32_t kMaxPaceBaud = 10'000'000;
 constexpr std::int64_t kMaxMilliseconds = 3'600'000;
+constexpr std::int64_t kMaxScanMilliseconds = 10'000;
 
 template <typename Integer>
 std::optional<Integer> Number(std::string_view text, Integer lowest, Integer highest) {
@@ -78,6 +79,15 @@ bool ApplyValue(std::string_view option, std::string_view value, TCommandLine& l
     if (version) controller.HwVersion = *version;
     return version.has_value();
   }
+  if (option == "--scan-ms") {
+    const auto ms = Number<std::int64_t>(value, 1, kMaxScanMilliseconds);
+    if (ms) line.Options.ScanPeriod = std::chrono::milliseconds(*ms);
+    return ms.has_value();
+  }
+  if (option == "--state") {
+    line.StateFile = std::string(value);
+    return !value.empty();
+  }
   if (option == "--program") {
     line.ProgramFile = value;
     return !value.empty();
@@ -103,8 +113,9 @@ bool ApplyValue(std::string_view option, std::string_view value, TCommandLine& l
 
 bool TakesValue(std::string_view option) {
   static constexpr std::string_view kWithValue[] = {
-      "--device",      "--model",    "--id",   "--firmware", "--hw-version", "--program", "--pace",
-      "--rom-busy-ms", "--delay-ms", "--drop", "--corrupt",  "--split",      "--delay",   "--seed"};
+      "--device",  "--model", "--id",    "--firmware",    "--hw-version", "--program",
+      "--scan-ms", "--state", "--pace",  "--rom-busy-ms", "--delay-ms",   "--drop",
+      "--corrupt", "--split", "--delay", "--seed"};
   for (const std::string_view known : kWithValue) {
     if (known == option) return true;
   }

@@ -101,6 +101,8 @@ class TController final : public TSlaveData {
   void SetErrorFlag(TErrorFlag flag, bool on);  // battery, Modbus, user program
   void SetErrorCodes(std::uint16_t modbusCode, std::uint16_t userCode, std::uint16_t userLine);
   bool ErrorFlag(TErrorFlag flag) const;
+  std::uint16_t UserErrorCode() const { return user_code_; }
+  std::uint16_t UserErrorLine() const { return user_line_; }
   void ClearErrors();
 
   // The program memory, for preloading and inspection.

@@ -31,6 +31,8 @@ inline constexpr std::string_view kModelChoice = " (one of ";
 inline constexpr std::string_view kModelChoiceEnd = ")";
 inline constexpr std::string_view kWrongProgramLine = "wrong program line ";
 inline constexpr std::string_view kProgramTooLong = "the program has more lines than the memory";
+inline constexpr std::string_view kCannotWriteMemory = "cannot write the program memory file ";
+inline constexpr std::string_view kNotAMemoryFile = "not a program memory file: ";
 
 }  // namespace quarn::simulator::texts
 
@@ -51,6 +53,9 @@ inline constexpr std::string_view kUsage =
     "  --hw-version N        HW_VERSION half of the identification (default: the model's first)\n"
     "  --run | --stop        start in RUN or in STOP mode (default STOP)\n"
     "  --program FILE        preload the main program from an IL file\n"
+    "  --scan-ms MS          scan the program in RUN every MS milliseconds (default 1)\n"
+    "  --state FILE          keep the program memory in FILE between runs, as a controller\n"
+    "                        keeps it through power-off\n"
     "  --pace BAUD           hold every character for its line time at BAUD (10 bits each)\n"
     "  --rom-busy-ms N       program memory busy time after an erase or a store (default 0)\n"
     "  --drop R              share of answers (0 to 1) not sent\n"
@@ -65,6 +70,7 @@ inline constexpr std::string_view kUsage =
     "Serves until killed or until its standard input reaches end of file. Lines typed on it\n"
     "work the controller: run, stop, x N 0|1 (input XN), clear (errors), state, help. Started\n"
     "as a background job of a shell, it reads no typed lines.\n";
+inline constexpr std::string_view kCannotKeepMemory = "cannot keep the program memory: ";
 inline constexpr std::string_view kNeedOneLine = "give one of --pty and --device";
 inline constexpr std::string_view kUnknownOption = "unknown option: ";
 inline constexpr std::string_view kMissingValue = "missing value for ";
@@ -83,5 +89,6 @@ inline constexpr std::string_view kConsoleUnknown = "unknown command (try help):
 inline constexpr std::string_view kConsoleRun = "RUN";
 inline constexpr std::string_view kConsoleStop = "STOP";
 inline constexpr std::string_view kConsoleCleared = "errors cleared";
+inline constexpr std::string_view kConsoleNoProgramError = "none";
 
 }  // namespace quarn::simulator::texts
