@@ -41,6 +41,8 @@ void TController::Tick() {
   const auto now = clock_();
   now_ = now;
   if (!running_) return;
+  // A position put into the register since the last scan moves the motor's count first.
+  motion_registers_.TakePosition(motion_, now, Operands());
   ShowMotion(now);
   Settle(runner_.Tick(Micros(now)), now);
   motion_registers_.TakePosition(motion_, now, Operands());

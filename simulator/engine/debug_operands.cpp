@@ -70,7 +70,7 @@ TOperandReading TEngine::ReadOperand(std::uint8_t letter, std::uint32_t number, 
 }
 
 bool TEngine::EditOperand(std::uint8_t letter, std::uint32_t number, bool wide, std::int32_t value,
-                          std::uint8_t signal) {
+                          std::uint8_t signal, bool hold) {
   const std::uint8_t kind = KindOfLetter(letter);
   if (!Fits(kind, number, wide)) return false;
   const bool knownSignal = signal == kSignalLow || signal == kSignalHigh ||
@@ -79,11 +79,16 @@ bool TEngine::EditOperand(std::uint8_t letter, std::uint32_t number, bool wide, 
   const auto n = static_cast<std::size_t>(number);
   switch (kind) {
     case kKindT:
-      forced_timer_[n] = 1;
-      memory_.T[n] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU);
+      if (hold) {
+        forced_timer_[n] = 1;
+        memory_.T[n] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU);
+      } else {
+        WriteTimer(static_cast<std::int32_t>(number),
+                   static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU));
+      }
       break;
     case kKindC:
-      forced_counter_[n] = 1;
+      if (hold) forced_counter_[n] = 1;
       memory_.C[n] =
           wide ? value : static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & 0xFFFFU);
       break;
@@ -103,7 +108,9 @@ bool TEngine::EditOperand(std::uint8_t letter, std::uint32_t number, bool wide, 
     default:
       break;
   }
-  if (!HasSignal(kind)) return true;
+  // Set as a program would, a timer or counter keeps the contact its instruction gives it.
+  const bool counts = kind == kKindT || kind == kKindC;
+  if (!HasSignal(kind) || (counts && !hold)) return true;
   // A front is shown as the change from the level the scan began with.
   const auto bit = static_cast<std::size_t>(BitBase(kind) + static_cast<int>(number));
   const bool on = signal == kSignalHigh || signal == kSignalRising;
@@ -111,7 +118,7 @@ bool TEngine::EditOperand(std::uint8_t letter, std::uint32_t number, bool wide, 
   memory_.Bits[bit] = on ? 1 : 0;
   memory_.ScanStart[bit] = was ? 1 : 0;
   if (kind == kKindX) memory_.Inputs[n] = on ? 1 : 0;  // the input stays as set
-  if (kind == kKindT || kind == kKindC) forced_signal_[bit] = 1;
+  if (counts) forced_signal_[bit] = 1;
   return true;
 }
 

@@ -119,7 +119,12 @@ class TEngine {
   // signal given to a timer or counter holds until released. False for an unknown kind, an
   // address out of range or a signal code that is none of 0, 2, 3, 4.
   bool EditOperand(std::uint8_t letter, std::uint32_t number, bool wide, std::int32_t value,
-                   std::uint8_t signal);
+                   std::uint8_t signal, bool hold = true);
+  // Sets an operand as a program would: a bit's level (value 0 or not), a word's value;
+  // nothing holds. False as for EditOperand.
+  bool SetOperand(std::uint8_t letter, std::uint32_t number, bool wide, std::int32_t value) {
+    return EditOperand(letter, number, wide, value, value != 0 ? kSignalHigh : kSignalLow, false);
+  }
   void ReleaseForcedValues();
   void ReleaseForcedSignals();
 

@@ -14,8 +14,8 @@ namespace {
 
 using Group = std::span<const Command> (*)();
 // Command groups in the order --help lists them.
-constexpr std::array<Group, 4> kGroups = {&ProgramCommands, &LadderCommands, &CompilerCommands,
-                                          &LinkCommands};
+constexpr std::array<Group, 5> kGroups = {&ProgramCommands, &LadderCommands, &CompilerCommands,
+                                          &LinkCommands, &SimulatorCommands};
 
 // --help prints each description from this column, beside a short synopsis and under a long one.
 constexpr std::size_t kDescriptionColumn = 26;
