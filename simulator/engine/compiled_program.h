@@ -15,7 +15,8 @@ namespace quarn::simulator::engine {
 // What an instruction does. Width (16/32 bits) and the pulse form are flags of the record, so
 // MOV, MOVP, DMOV and DMOVP share one operation.
 enum class TOp : std::uint8_t {
-  Fault,  // an instruction whose operands the controller refuses: raises its code when reached
+  Fault,       // an instruction whose operands the controller refuses: raises its code when reached
+  Breakpoint,  // put in place of an instruction with an active breakpoint (the engine keeps it)
   Nop,
   // Contacts and the signal stacks.
   Ld,

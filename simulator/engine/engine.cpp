@@ -32,7 +32,8 @@ bool TEngine::Start(std::span<const TStoredLine> program, TMicros now, int retai
   TDecodeResult decoded = DecodeProgram(program);
   program_ = std::move(decoded.Program);
   edges_.assign(program_.EdgeSlots, 0);
-  breakpoints_.assign(program_.Codes.size() + 1, 0);
+  originals_ = program_.Codes;
+  breakpoints_.clear();
   retain_from_ = std::clamp(retainFrom, 0, kDCount);
 
   // Operands a controller clears when its program starts; the wired inputs stay wired.
@@ -91,9 +92,12 @@ void TEngine::SetInput(int number, bool on) {
 }
 
 void TEngine::SetBreakpoints(std::span<const std::uint32_t> lines) {
-  std::fill(breakpoints_.begin(), breakpoints_.end(), 0);
+  for (const std::uint32_t line : breakpoints_) program_.Codes[line] = originals_[line];
+  breakpoints_.clear();
   for (const std::uint32_t line : lines) {
-    if (line < breakpoints_.size()) breakpoints_[line] = 1;
+    if (line >= program_.Codes.size()) continue;
+    program_.Codes[line].Op = TOp::Breakpoint;
+    breakpoints_.push_back(line);
   }
 }
 
@@ -169,7 +173,7 @@ void TEngine::BeginScan(TMicros now) {
     QueueInterrupt(kSourceTimed + i, due);
   }
   acc_ = has_value_ = consumed_ = false;
-  scan_executed_ = 0;
+  watchdog_at_ = executed_ + kWatchdogLimit;
   scan_open_ = true;
   ++scans_;
   pc_ = 0;
@@ -283,16 +287,22 @@ TRunEnd TEngine::Execute(TMicros now, bool resuming) {
       if (error != kNoError) return Fail(error);
       return TRunEnd::ScanEnd;
     }
-    if constexpr (kMode == TMode::Breakpoints) {
-      if (breakpoints_[pc_] != 0 && !(resuming && pc_ == start)) return TRunEnd::Breakpoint;
-      resuming = false;
-    }
-    if (++scan_executed_ > kWatchdogLimit) return Fail(kWatchdog);
-    ++executed_;
-    const TCode& code = program_.Codes[pc_];
+    if (++executed_ > watchdog_at_) return Fail(kWatchdog);
+    const TCode* instruction = &program_.Codes[pc_];
     std::uint32_t next = pc_ + 1;
     TErrorCode error = kNoError;
+  dispatch:
+    const TCode& code = *instruction;
     switch (code.Op) {
+      case TOp::Breakpoint:
+        // Only a run to a breakpoint stops here, and not at the instruction it resumes at.
+        if (kMode == TMode::Breakpoints && !(resuming && pc_ == start)) {
+          --executed_;
+          return TRunEnd::Breakpoint;
+        }
+        resuming = false;
+        instruction = &originals_[pc_];
+        goto dispatch;
       case TOp::Fault:
         error = code.Error;
         break;

@@ -92,7 +92,8 @@ class TEngine {
   // scan begins at once, so CurrentIndex() names the instruction that will really run next.
   TRunEnd Step(TMicros now);
 
-  // Instruction indices at which RunToBreakpoint stops; others are ignored.
+  // Instruction indices at which RunToBreakpoint stops; others are ignored. A breakpoint
+  // replaces its instruction in the compiled program, so scans without one pay nothing.
   void SetBreakpoints(std::span<const std::uint32_t> lines);
 
   // The instruction that executes next.
@@ -192,7 +193,9 @@ class TEngine {
 
   TCompiledProgram program_;
   std::vector<std::uint8_t> edges_;
-  std::vector<std::uint8_t> breakpoints_;
+  // The instructions as decoded; Codes holds them too, but for a breakpoint in their place.
+  std::vector<TCode> originals_;
+  std::vector<std::uint32_t> breakpoints_;
   TOperandMemory memory_;
   TEngineMotor* motor_ = nullptr;
 
@@ -203,8 +206,8 @@ class TEngine {
   TMicros now_ = 0;
   std::uint64_t scans_ = 0;
   std::uint64_t executed_ = 0;
-  std::uint64_t scan_executed_ = 0;
-  TErrorCode error_ = kNoError;  // set by operand access that answers no code of its own
+  std::uint64_t watchdog_at_ = 0;  // executed_ at which this scan's watchdog bites
+  TErrorCode error_ = kNoError;    // set by operand access that answers no code of its own
 
   // The signal and its stacks.
   bool acc_ = false;
