@@ -20,7 +20,7 @@
 #include "program_model/il_editor.h"
 #include "simulator/command_line.h"
 #include "simulator/console_commands.h"
-#include "simulator/memory_file.h"
+#include "simulator/memory_keeper.h"
 #include "simulator/simulator.h"
 #include "simulator/simulator_texts.h"
 
@@ -49,52 +49,24 @@ bool InputIsOurs() {
   return foreground < 0 || foreground == ::getpgrp();
 }
 
-// Keeps the program memory in the state file: saved when it changed, checked once a second
-// and at the end.
-class TMemoryKeeper {
- public:
-  TMemoryKeeper(sim::TSimulator& simulator, std::string path)
-      : simulator_(simulator), path_(std::move(path)) {
-    if (!path_.empty()) saved_ = Generation();
-  }
-  void SaveIfChanged() {
-    if (path_.empty()) return;
-    const std::uint64_t generation = Generation();
-    if (generation == saved_) return;
-    std::string error;
-    const bool saved = simulator_.WithController([&](sim::TController& controller) {
-      return sim::SaveMemoryFile(controller.Memory(), path_, error);
-    });
-    if (saved) {
-      saved_ = generation;
-    } else if (error != reported_) {
-      std::cerr << "klem-sim: " << sim::texts::kCannotKeepMemory << error << '\n';
-      reported_ = error;
-    }
-  }
-
- private:
-  std::uint64_t Generation() {
-    return simulator_.WithController(
-        [](sim::TController& controller) { return controller.Memory().Generation(); });
-  }
-  sim::TSimulator& simulator_;
-  std::string path_;
-  std::uint64_t saved_ = 0;
-  std::string reported_;
-};
-
+// The program memory is saved within this time of a change.
 constexpr int kKeepIntervalMs = 1000;
+
+void SaveMemory(sim::TMemoryKeeper& keeper) {
+  if (const std::string error = keeper.SaveIfChanged(); !error.empty()) {
+    std::cerr << "klem-sim: " << sim::texts::kCannotKeepMemory << error << '\n';
+  }
+}
 
 // Runs the commands typed on standard input until SIGINT, SIGTERM or SIGHUP arrives or the
 // input ends. The signals were blocked before any thread started, so they arrive here only.
-void ServeUntilEnd(int signals, sim::TSimulator& simulator, TMemoryKeeper& keeper) {
+void ServeUntilEnd(int signals, sim::TSimulator& simulator, sim::TMemoryKeeper& keeper) {
   std::array<pollfd, 2> fds{{{signals, POLLIN, 0}, {InputIsOurs() ? STDIN_FILENO : -1, POLLIN, 0}}};
   std::array<char, 4096> buffer{};
   std::string pending;
   for (;;) {
     const int ready = ::poll(fds.data(), fds.size(), kKeepIntervalMs);
-    keeper.SaveIfChanged();
+    SaveMemory(keeper);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
@@ -167,21 +139,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<sim::TSimulator> simulator = sim::TSimulator::Create(line.Options, error);
   if (!simulator) return UsageError(error);
 
-  if (!line.StateFile.empty()) {
-    bool missing = false;
-    const bool loaded = simulator->WithController([&](sim::TController& controller) {
-      return sim::LoadMemoryFile(controller.Memory(), line.StateFile, missing, error);
+  // What the state file held is kept; a program given as well replaces the main one, and is
+  // kept too.
+  sim::TMemoryKeeper keeper(*simulator, line.StateFile);
+  if (!keeper.Load(error)) return InputError(error);
+  if (!line.StateFile.empty() && line.Options.Controller.Running) {
+    simulator->WithController([](sim::TController& controller) {
+      controller.SetRunning(false);  // RUN again starts the program just restored
+      controller.SetRunning(true);
     });
-    if (!loaded && !missing) return InputError(error);
-    if (loaded && line.Options.Controller.Running) {
-      simulator->WithController([](sim::TController& controller) {
-        controller.SetRunning(false);  // RUN again starts the program just restored
-        controller.SetRunning(true);
-      });
-    }
   }
-  // What the file held is kept; a program given as well replaces the main one, and is kept.
-  TMemoryKeeper keeper(*simulator, line.StateFile);
   if (!line.ProgramFile.empty()) {
     // Read as the workbench reads it: a byte-order mark and any line ends are taken.
     const quarn::program_model::ProgramFile program =
@@ -206,6 +173,6 @@ int main(int argc, char** argv) {
   }
   ServeUntilEnd(signals, *simulator, keeper);
   simulator->Stop();
-  keeper.SaveIfChanged();
+  SaveMemory(keeper);
   return kExitOk;
 }
