@@ -42,8 +42,15 @@ std::string Unexpected(const CLI::App& failed, const std::string& extra) {
   return "unexpected argument '" + extra + "'";
 }
 
-// "--port: 1 required PATH missing" said as "--port needs a value (PATH)".
+// "--port: 1 required PATH missing" said as "--port needs a value (PATH)", "--pty was given a
+// disallowed flag override" as "--pty takes no value".
 std::string MissingValue(const std::string& message) {
+  constexpr std::string_view kOverride = " was given a disallowed flag override";
+  if (message.ends_with(kOverride)) {
+    // CLI11 names the flag without its dashes.
+    const std::string flag = message.substr(0, message.size() - kOverride.size());
+    return (flag.starts_with('-') ? "" : flag.size() == 1 ? "-" : "--") + flag + " takes no value";
+  }
   const std::size_t colon = message.find(": 1 required ");
   const std::size_t missing = message.rfind(" missing");
   if (colon == std::string::npos || missing == std::string::npos || missing < colon) {
@@ -78,6 +85,8 @@ std::string Message(const CLI::App& failed, const CLI::ParseError& error) {
 
 void DeclareProgram(CLI::App& program, std::span<const ExitMeaning> exits) {
   program.formatter(std::make_shared<HelpFormatter>());
+  // "--comment=1" is a mistake, not a way to set a flag.
+  program.option_defaults()->disable_flag_override();
   program.set_help_flag("-h,--help", "print this help and exit");
   program.set_version_flag("--version", program.get_name() + " " + std::string(Version()),
                            "print the version and exit");

@@ -213,16 +213,18 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
   std::string wrapped;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    // A line's own leading spaces (a list under a paragraph) hold for its continuation too.
-    const std::size_t spaces = line.find_first_not_of(' ');
-    const std::size_t lead = indent + (spaces == std::string::npos ? 0 : spaces);
-    std::string current(lead, ' ');
+    // A line that starts with a space is laid out already (a table under a paragraph).
+    if (line.starts_with(' ')) {
+      wrapped += std::string(indent, ' ') + line + "\n";
+      continue;
+    }
+    std::string current(indent, ' ');
     bool empty = true;
     std::istringstream words(line);
     for (std::string word; words >> word;) {
       if (!empty && current.size() + 1 + word.size() > width) {
         wrapped += current + "\n";
-        current.assign(lead, ' ');
+        current.assign(indent, ' ');
         empty = true;
       }
       current += (empty ? "" : " ") + word;

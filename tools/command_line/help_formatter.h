@@ -39,7 +39,8 @@ std::string Summary(const std::string& description);
 std::string Entry(const std::string& name, const std::string& text, std::size_t column);
 
 // `text` filled into lines of at most `width` columns, each after `indent` spaces; a single LF
-// keeps its line break, an empty line separates paragraphs.
+// keeps its line break, an empty line separates paragraphs, and a line that starts with a space
+// is kept as it stands.
 std::string Wrap(const std::string& text, std::size_t indent, std::size_t width);
 
 }  // namespace quarn::command_line

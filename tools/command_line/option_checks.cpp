@@ -76,6 +76,14 @@ CLI::Validator InRealRange(double lowest, double highest) {
       range);
 }
 
+CLI::Validator NotEmpty() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        return input.empty() ? "an empty value names nothing" : std::string();
+      },
+      "");
+}
+
 CLI::Validator OneOf(std::span<const std::string> names) {
   std::vector<std::string> choices(names.begin(), names.end());
   const std::string text = ChoiceText(names);

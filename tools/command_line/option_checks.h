@@ -20,6 +20,8 @@ CLI::Validator InRange(std::int64_t lowest, std::int64_t highest);
 CLI::Validator WholeNumber();
 // A finite decimal number from `lowest` to `highest` ("0.25", "1e-3"); never NaN.
 CLI::Validator InRealRange(double lowest, double highest);
+// Any text but an empty one (a path, a file name).
+CLI::Validator NotEmpty();
 // One of `names`, compared exactly; --help lists them.
 CLI::Validator OneOf(std::span<const std::string> names);
 

@@ -65,9 +65,9 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options) {
       ->capture_default_str();
   command
       .add_option("--settings", options.Settings,
-                  "a settings file in the workbench's format, whose times and WRITE_LOG apply "
-                  "(default: quarn-program-modbus.txt in the current folder, when there is one)")
-      ->type_name("FILE");
+                  "a settings file in the workbench's format, whose times and WRITE_LOG apply")
+      ->type_name("FILE")
+      ->default_str("quarn-program-modbus.txt in the current folder, when there is one");
   command
       .add_option("--log", options.Log,
                   "write the transfer log (every frame sent and received, every error) to FILE")
