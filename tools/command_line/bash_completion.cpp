@@ -21,6 +21,7 @@ bool NamesAFile(const std::string& valueName) {
 
 void Collect(const CLI::App& app, Words& words) {
   for (const CLI::Option* opt : app.get_options()) {
+    if (opt->get_group().empty()) continue;  // hidden
     if (opt->get_positional()) {
       words.FileArguments = words.FileArguments || NamesAFile(opt->get_name(true, false));
       continue;

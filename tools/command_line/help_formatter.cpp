@@ -31,9 +31,11 @@ bool ExactlyOne(const CLI::App& group) {
   return group.get_require_option_min() == 1 && group.get_require_option_max() == 1;
 }
 
+// The options of a command, but those in no group: they are hidden.
 std::vector<const CLI::Option*> Options(const CLI::App& app, bool positional) {
-  return app.get_options(
-      [positional](const CLI::Option* opt) { return opt->get_positional() == positional; });
+  return app.get_options([positional](const CLI::Option* opt) {
+    return opt->get_positional() == positional && !opt->get_group().empty();
+  });
 }
 
 // The type name holds the value name, then the description of each check after a ':'.
@@ -104,6 +106,30 @@ std::vector<const CLI::Option*> ListedOptions(const CLI::App& app) {
   return listed;
 }
 
+// The help after the usage line: description, arguments, options, commands, exit statuses.
+std::string Body(const CLI::App& app, const std::string& optionsTitle) {
+  std::string text;
+  if (!app.get_description().empty()) text += Wrap(app.get_description(), 0, kWidth);
+  text += Section("Arguments", Options(app, true));
+  text += Section(optionsTitle, ListedOptions(app));
+  std::vector<std::string> groups;
+  for (const CLI::App* command : Commands(app)) {
+    if (std::find(groups.begin(), groups.end(), command->get_group()) == groups.end()) {
+      groups.push_back(command->get_group());
+    }
+  }
+  for (const std::string& group : groups) {
+    text += "\n" + group + ":\n";
+    for (const CLI::App* command : Commands(app)) {
+      if (command->get_group() == group) {
+        text += Entry(Synopsis(*command), Summary(command->get_description()), kCommandColumn);
+      }
+    }
+  }
+  if (!app.get_footer().empty()) text += "\n" + app.get_footer() + "\n";
+  return text;
+}
+
 std::string SynopsisTail(const CLI::App& app) {
   std::string tail;
   std::vector<std::string> optional;
@@ -143,28 +169,14 @@ std::string SynopsisTail(const CLI::App& app) {
 
 std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
                                      CLI::AppFormatMode mode) const {
-  std::string text = make_usage(app, name);
-  if (!app->get_description().empty()) text += Wrap(app->get_description(), 0, kWidth);
-  text += Section("Arguments", Options(*app, true));
-  text += Section("Options", ListedOptions(*app));
-  std::vector<std::string> groups;
+  std::string text = make_usage(app, name) + Body(*app, "Options");
+  if (mode != CLI::AppFormatMode::All) return text;
+  // Every command after the program, for help2man: a line "*Name*" starts a section of the man
+  // page, and "Options:" would move the command's options into the program's own section.
   for (const CLI::App* command : Commands(*app)) {
-    if (std::find(groups.begin(), groups.end(), command->get_group()) == groups.end()) {
-      groups.push_back(command->get_group());
-    }
-  }
-  for (const std::string& group : groups) {
-    text += "\n" + group + ":\n";
-    for (const CLI::App* command : Commands(*app)) {
-      if (command->get_group() == group) text += make_subcommand(command);
-    }
-  }
-  if (!app->get_footer().empty()) text += "\n" + app->get_footer() + "\n";
-  if (mode == CLI::AppFormatMode::All) {
-    for (const CLI::App* command : Commands(*app)) {
-      text +=
-          "\n" + make_help(command, name + " " + command->get_name(), CLI::AppFormatMode::Normal);
-    }
+    const std::string path = name + " " + command->get_name();
+    text += "\n*" + path + "*\n" + path + SynopsisTail(*command) + "\n\n" +
+            Body(*command, "Options of " + command->get_name());
   }
   return text;
 }
