@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "link/posix_serial_port.h"
+#include "link/port/posix_serial_port.h"
 #include "simulator/simulator_texts.h"
 #include "tests/link/chunk_collector.h"
 #include "tests/simulator/request_pdus.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "link/device_models.h"
+#include "link/device/device_models.h"
 #include "tools/command_line/arguments.h"
 #include "tools/command_line/help_formatter.h"
 #include "tools/command_line/option_checks.h"

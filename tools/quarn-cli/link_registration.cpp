@@ -1,5 +1,5 @@
 // The command lines of the link commands. They share the options of the port and the link.
-#include "link/device_models.h"
+#include "link/device/device_models.h"
 #include "tools/command_line/option_checks.h"
 #include "tools/quarn-cli/command_registry.h"
 #include "tools/quarn-cli/link_commands.h"
