@@ -55,12 +55,12 @@ CLI::App* AddCompletionCommand(CLI::App& program) {
 
 }  // namespace
 
-CLI::App& CommandRegistry::AddCommand(const CommandSpec& spec, std::function<int(Io&)> run) {
+CLI::App& CommandRegistry::AddCommand(const CommandInfo& info, std::function<int(Io&)> run) {
   CLI::App* command =
-      program_.add_subcommand(std::string(spec.Name), std::string(spec.Description));
+      program_.add_subcommand(std::string(info.Name), std::string(info.Description));
   command->group(group_);
   command->set_help_all_flag();  // a command's help is all there is to it
-  command_line::SetExitStatuses(*command, spec.Exits);
+  command_line::SetExitStatuses(*command, info.Exits);
   entries_.push_back({command, std::move(run)});
   return *command;
 }

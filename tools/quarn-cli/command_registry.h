@@ -7,14 +7,17 @@
 //      plain struct of the command's options and `int RunSimulate(const SimulateOptions&, Io&)`.
 //      The function is the command: no CLI11 in it, tested with string streams.
 //   2. In the group's registration file (simulator_registration.cpp), one declaration:
-//        constexpr CommandSpec kSimulate = {"simulate", "Runs ...\n\nMore ...", kSimulateExits};
+//        constexpr CommandInfo kSimulate = {"simulate", "Runs ...\n\nMore ...", kSimulateExits};
 //        auto [command, options] = registry.Add<SimulateOptions>(kSimulate, &RunSimulate);
 //        command.add_option("--cycles", options.Cycles, "scans to run")
 //            ->type_name("N")->transform(command_line::InRange(1, 1000000));
 //      Checks come from tools/command_line/option_checks.h; a value name with FILE or PATH in it
 //      makes the completion offer file names.
+//      Checks come after ->transform (they write a number back in decimal, as they read it).
 //   3. For a new group only: declare its Register...Commands function below and list it in
 //      kGroups in command_registry.cpp, where the order of --help comes from.
+//   4. A row in the table of CliHelp.EveryCommandHasItsOwnHelp (tests/cli/cli_test.cpp) and a
+//      section in docs/cli.md.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -30,7 +33,7 @@
 
 namespace quarn::cli {
 
-struct CommandSpec {
+struct CommandInfo {
   std::string_view Name;
   // What the command does: the first paragraph is the line of the command list; the whole text
   // opens COMMAND --help.
@@ -53,9 +56,9 @@ class CommandRegistry {
 
   // Declares a command that runs `run` with the options the parse filled in.
   template <typename Options>
-  Declared<Options> Add(const CommandSpec& spec, int (*run)(const Options&, Io&)) {
+  Declared<Options> Add(const CommandInfo& info, int (*run)(const Options&, Io&)) {
     auto options = std::make_shared<Options>();
-    CLI::App& command = AddCommand(spec, [options, run](Io& io) { return run(*options, io); });
+    CLI::App& command = AddCommand(info, [options, run](Io& io) { return run(*options, io); });
     return {command, *options};
   }
 
@@ -63,7 +66,7 @@ class CommandRegistry {
   int RunSelected(Io& io) const;
 
  private:
-  CLI::App& AddCommand(const CommandSpec& spec, std::function<int(Io&)> run);
+  CLI::App& AddCommand(const CommandInfo& info, std::function<int(Io&)> run);
 
   struct Entry {
     CLI::App* Command;

@@ -12,7 +12,7 @@ constexpr command_line::ExitMeaning kCompileExits[] = {
      "refused the file"},
     {ExitUsage, "a usage error, a file that cannot be read or a trace that cannot be written"},
 };
-constexpr CommandSpec kCompile = {
+constexpr CommandInfo kCompile = {
     "compile",
     "Compile an LD file to IL as \"Compile LD to IL\" does, rung by rung; the IL goes to stdout, "
     "one instruction a line with a final END.\n\n"

@@ -11,7 +11,7 @@ constexpr command_line::ExitMeaning kLdCheckExits[] = {
     {ExitUsage,
      "a usage error or a file that cannot be read (after \"File error: \" and its name)"},
 };
-constexpr CommandSpec kLdCheck = {
+constexpr CommandInfo kLdCheck = {
     "ld-check",
     "Read an LD file as the workbench does and write the diagram back in the file format.\n\n"
     "The reader goes on at every bad cell line, each reported on stderr with the question the "

@@ -16,26 +16,26 @@ constexpr command_line::ExitMeaning kLinkExits[] = {
     {ExitUsage, "a usage error, a file that cannot be read or a port that does not open"},
 };
 
-constexpr CommandSpec kInfo = {
+constexpr CommandInfo kInfo = {
     "info", "Connect, identify the controller and print its model and versions.", kLinkExits};
-constexpr CommandSpec kUpload = {
+constexpr CommandInfo kUpload = {
     "upload",
     "Write an IL file into the controller's main (or service) program, optionally protected "
     "against reading; prints the result line or the message that stopped it.\n\n"
     "The file is read as the workbench's editor loads it. A wrong line stops the upload before "
     "anything is sent; so does a controller in RUN.",
     kLinkExits};
-constexpr CommandSpec kDownload = {
+constexpr CommandInfo kDownload = {
     "download",
     "Read the program back and print the lines the IL list would receive, comment lines "
     "included; messages go to stderr.",
     kLinkExits};
-constexpr CommandSpec kRead = {
+constexpr CommandInfo kRead = {
     "read",
     "Read registers by name, one NAME=value line each.\n\n"
     "The controller is not identified: --model picks the register table.",
     kLinkExits};
-constexpr CommandSpec kState = {
+constexpr CommandInfo kState = {
     "state",
     "Poll every state register of the model once and print what the window would show.\n\n"
     "The controller is not identified: --model picks the register table.",

@@ -12,7 +12,7 @@ constexpr command_line::ExitMeaning kCheckExits[] = {
     {ExitOk, "the file was read, whatever its lines hold: wrong lines are part of the result"},
     kUsageOrFileError,
 };
-constexpr CommandSpec kCheck = {
+constexpr CommandInfo kCheck = {
     "check",
     "Clean up an IL file and print the result, one line each. Empty lines and wrong lines are "
     "removed; with --comment wrong lines are kept as comment lines that say what is wrong.\n\n"
@@ -26,7 +26,7 @@ constexpr command_line::ExitMeaning kParseExits[] = {
     {ExitRefused, "the check code is not 0"},
     kUsageOrFileError,
 };
-constexpr CommandSpec kParse = {
+constexpr CommandInfo kParse = {
     "parse",
     "Print the line's check code, and for code 0 its 21 image words.\n\n"
     "Codes: 0 valid, 1 to 4 the wrong operand, 5 too few operands, 6 wrong command, 7 empty line "
@@ -41,7 +41,7 @@ constexpr command_line::ExitMeaning kDecodeExits[] = {
      "program can hold"},
     kUsageOrFileError,
 };
-constexpr CommandSpec kDecode = {
+constexpr CommandInfo kDecode = {
     "decode",
     "Decode the hexadecimal words of one stored instruction into an IL line, then 'ok' or "
     "'failed'.\n\n"
@@ -50,7 +50,7 @@ constexpr CommandSpec kDecode = {
     kDecodeExits};
 
 constexpr command_line::ExitMeaning kCatalogueExits[] = {{ExitOk, "always"}, kUsageOrFileError};
-constexpr CommandSpec kCatalogue = {
+constexpr CommandInfo kCatalogue = {
     "catalogue",
     "List the instruction catalogue, one entry a line, tab-separated: index, mnemonic, API "
     "number, group, description.",
