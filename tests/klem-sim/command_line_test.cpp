@@ -82,7 +82,10 @@ TEST(CommandLine, DefaultsAndEveryOption) {
             std::string::npos)
       << help.Printed;
   EXPECT_TRUE(Parse({"--version"}).Printed.starts_with("klem-sim "));
+  // The last of --run and --stop holds; a number is decimal even with a leading zero.
   EXPECT_FALSE(Parse({"--pty", "--run", "--stop"}).Line.Options.Controller.Running);
+  EXPECT_TRUE(Parse({"--pty", "--stop", "--run"}).Line.Options.Controller.Running);
+  EXPECT_EQ(Parse({"--pty", "--id", "010"}).Line.Options.Controller.DeviceId, 10);
 }
 
 TEST(CommandLine, BadArgumentsAreRefused) {

@@ -83,14 +83,15 @@ std::string Message(const CLI::App& failed, const CLI::ParseError& error) {
 
 }  // namespace
 
-void DeclareProgram(CLI::App& program, std::span<const ExitMeaning> exits) {
+void DeclareProgram(CLI::App& program, std::span<const ExitMeaning> exits,
+                    std::string_view closing) {
   program.formatter(std::make_shared<HelpFormatter>());
   // "--comment=1" is a mistake, not a way to set a flag.
   program.option_defaults()->disable_flag_override();
   program.set_help_flag("-h,--help", "print this help and exit");
   program.set_version_flag("--version", program.get_name() + " " + std::string(Version()),
                            "print the version and exit");
-  SetExitStatuses(program, exits);
+  SetExitStatuses(program, exits, closing);
 }
 
 void SetExitStatuses(CLI::App& app, std::span<const ExitMeaning> exits, std::string_view closing) {

@@ -18,9 +18,11 @@ struct ExitMeaning {
   std::string_view Meaning;
 };
 
-// The help layout, "-h, --help" and "--version" ("NAME VERSION"), and the exit statuses. Call it
-// before adding commands: they take the help layout and flag from the program.
-void DeclareProgram(CLI::App& program, std::span<const ExitMeaning> exits);
+// The help layout, "-h, --help" and "--version" ("NAME VERSION"), the exit statuses and a
+// closing line of the help (may be empty). Call it before adding commands and option groups:
+// they take the help layout, the help flag and the option defaults from the program.
+void DeclareProgram(CLI::App& program, std::span<const ExitMeaning> exits,
+                    std::string_view closing = {});
 
 // The "Exit status:" section of the help, then `closing` (may be empty).
 void SetExitStatuses(CLI::App& app, std::span<const ExitMeaning> exits,

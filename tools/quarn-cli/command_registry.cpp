@@ -74,8 +74,7 @@ int CommandRegistry::RunSelected(Io& io) const {
 
 int RunCli(const Args& argv, Io& io) {
   CLI::App program(std::string(kDescription), "quarn-cli");
-  command_line::DeclareProgram(program, kExits);
-  command_line::SetExitStatuses(program, kExits, kClosing);
+  command_line::DeclareProgram(program, kExits, kClosing);
   // The help of every command at once, laid out for help2man, which makes the man page of it.
   program.set_help_all_flag("--help-all", "print the help of every command for help2man")
       ->group("");
