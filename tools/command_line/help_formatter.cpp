@@ -1,5 +1,6 @@
 #include "tools/command_line/help_formatter.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -157,8 +158,9 @@ std::string SynopsisTail(const CLI::App& app) {
   } else {
     for (const std::string& usage : optional) tail += " [" + usage + "]";
   }
-  if (!Commands(app).empty())
+  if (!Commands(app).empty()) {
     tail += app.get_require_subcommand_min() > 0 ? " COMMAND" : " [COMMAND]";
+  }
   for (const CLI::Option* opt : Options(app, true)) {
     tail += " " + (opt->get_required() ? Usage(*opt) : "[" + Usage(*opt) + "]");
   }
@@ -197,10 +199,6 @@ std::string Entry(const std::string& name, const std::string& text, std::size_t 
     return line + wrapped.substr(line.size());
   }
   return line + "\n" + Wrap(text, column, kWidth);
-}
-
-std::string HelpFormatter::make_subcommand(const CLI::App* sub) const {
-  return Entry(Synopsis(*sub), Summary(sub->get_description()), kCommandColumn);
 }
 
 std::string ValueName(const CLI::Option& opt) {

@@ -13,7 +13,6 @@ class HelpFormatter final : public CLI::Formatter {
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override;
   std::string make_usage(const CLI::App* app, std::string name) const override;
-  std::string make_subcommand(const CLI::App* sub) const override;
 };
 
 // "check [--comment] FILE": the command's name and how it is called. Required options are
