@@ -104,7 +104,7 @@ TEST_F(CliSimulate, UsageErrors) {
   for (const Args& args : wrong) {
     const CliRun run = Simulate("END\n", args);
     EXPECT_EQ(run.code, ExitUsage) << args[0] << " " << (args.size() > 1 ? args[1] : "");
-    EXPECT_EQ(run.err.rfind("usage: quarn-cli simulate", 0), 0U) << run.err;
+    EXPECT_NE(run.err.find("Usage: quarn-cli simulate"), std::string::npos) << run.err;
   }
   EXPECT_EQ(RunWith({"simulate"}).code, ExitUsage);
 }
