@@ -457,7 +457,9 @@ std::uint8_t TController::Outputs() const { return Terminals(runner_.Engine().Me
 
 void TController::SetOutputs(std::uint8_t bits) {
   auto& outputs = Operands().Outputs;
-  for (int i = 0; i < kInputCount; ++i) outputs[static_cast<std::size_t>(i)] = (bits >> i) & 1U;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kInputCount); ++i) {
+    outputs[i] = static_cast<std::uint8_t>((static_cast<unsigned>(bits) >> i) & 1U);
+  }
 }
 
 void TController::SetErrorFlag(TErrorFlag flag, bool on) {
