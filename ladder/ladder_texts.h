@@ -29,6 +29,14 @@ inline constexpr std::string_view kWrongParameter = "Wrong parameter ";  // + 1.
 inline constexpr std::string_view kWrongParametersNumber = "Wrong parameters number";
 inline constexpr std::string_view kWrongCommand = "Wrong command";
 
+// The add-element dialog.
+inline constexpr std::string_view kAddElementCaption = "...";
+inline constexpr std::string_view kContactName = "Contact name";
+inline constexpr std::string_view kUnfilledList = "...";
+inline constexpr std::string_view kAdd = "Add";
+inline constexpr std::string_view kCancel = "Cancel";
+inline constexpr std::string_view kCheckOperandNumber = "Check operand number!";
+
 // Copy and paste of cell regions.
 inline constexpr std::string_view kCannotCopyRegion = "Impossible to copy region";
 inline constexpr std::string_view kCannotCopyLeftEdge =
