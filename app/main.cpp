@@ -7,10 +7,10 @@
 
 #include "shell/application_folder.h"
 #include "shell/settings_file.h"
-#include "ui/il_editor_page.h"
-#include "ui/link_binding.h"
-#include "ui/log_window.h"
-#include "ui/main_window.h"
+#include "ui/il/il_editor_page.h"
+#include "ui/link/link_binding.h"
+#include "ui/shell/log_window.h"
+#include "ui/shell/main_window.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/modbus_exchange.h"
-#include "link/posix_serial_port.h"
+#include "link/modbus/modbus_exchange.h"
+#include "link/port/posix_serial_port.h"
 
 namespace quarn::bench {
 

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "ui/il_editor_page.h"
+#include "ui/il/il_editor_page.h"
 
 namespace {
 

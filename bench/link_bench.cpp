@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "bench/checked_port.h"
-#include "link/modbus_exchange.h"
-#include "link/pseudo_terminal.h"
+#include "link/modbus/modbus_exchange.h"
+#include "link/port/pseudo_terminal.h"
 
 namespace {
 

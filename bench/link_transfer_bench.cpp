@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "link/connection_session.h"
-#include "link/headless_dispatcher.h"
-#include "link/link_texts.h"
-#include "link/posix_serial_port.h"
-#include "link/program_transfer.h"
+#include "link/port/posix_serial_port.h"
+#include "link/session/connection_session.h"
+#include "link/session/headless_dispatcher.h"
+#include "link/session/link_texts.h"
+#include "link/session/program_transfer.h"
 #include "simulator/simulator.h"
 
 namespace {

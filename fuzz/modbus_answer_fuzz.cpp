@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "link/modbus_exchange.h"
-#include "link/modbus_framing.h"
+#include "link/modbus/modbus_exchange.h"
+#include "link/modbus/modbus_framing.h"
 
 namespace {
 

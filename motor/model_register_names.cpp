@@ -1,7 +1,7 @@
 #include "motor/model_register_names.h"
 
-#include "link/current_description.h"
-#include "link/register_map.h"
+#include "link/device/current_description.h"
+#include "link/device/register_map.h"
 
 namespace quarn::motor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/link_timings.h"
+#include "link/session/link_timings.h"
 #include "shell/link_settings.h"
 #include "shell/shell_texts.h"
 

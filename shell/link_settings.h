@@ -2,7 +2,7 @@
 // command line both hand these to the link.
 #pragma once
 
-#include "link/link_timings.h"
+#include "link/session/link_timings.h"
 #include "shell/common_datas.h"
 
 namespace quarn::shell {

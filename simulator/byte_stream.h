@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "link/byte_arrays.h"
+#include "link/modbus/byte_arrays.h"
 
 namespace quarn::simulator {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "link/device_models.h"
-#include "link/register_map.h"
+#include "link/device/device_models.h"
+#include "link/device/register_map.h"
 #include "program_model/il_parser.h"
 #include "simulator/simulator_texts.h"
 

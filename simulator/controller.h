@@ -27,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "link/device_description.h"
+#include "link/device/device_description.h"
 #include "simulator/controller_roles.h"
 #include "simulator/motion_model.h"
 #include "simulator/program_memory.h"

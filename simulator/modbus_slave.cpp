@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "link/modbus_functions.h"
+#include "link/modbus/modbus_functions.h"
 
 namespace quarn::simulator {
 namespace {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <span>
 
-#include "link/byte_arrays.h"
+#include "link/modbus/byte_arrays.h"
 #include "simulator/slave_data.h"
 
 namespace quarn::simulator {

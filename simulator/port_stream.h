@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-#include "link/serial_port.h"
+#include "link/port/serial_port.h"
 #include "simulator/byte_stream.h"
 
 namespace quarn::simulator {

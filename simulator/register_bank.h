@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "link/device_description.h"
+#include "link/device/device_description.h"
 #include "simulator/slave_data.h"
 
 namespace quarn::simulator {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "link/posix_serial_port.h"
+#include "link/port/posix_serial_port.h"
 #include "simulator/fd_stream.h"
 #include "simulator/port_stream.h"
 

@@ -18,8 +18,8 @@
 #include <mutex>
 #include <string>
 
-#include "link/pseudo_terminal.h"
-#include "link/serial_port.h"
+#include "link/port/pseudo_terminal.h"
+#include "link/port/serial_port.h"
 #include "simulator/controller.h"
 #include "simulator/modbus_slave.h"
 #include "simulator/simulator_server.h"

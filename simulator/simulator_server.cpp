@@ -11,7 +11,7 @@
 #include <cstring>
 #include <deque>
 
-#include "link/hex_text.h"
+#include "link/modbus/hex_text.h"
 #include "simulator/line_pacing.h"
 #include "simulator/simulator_texts.h"
 #include "simulator/slave_framing.h"
@@ -41,9 +41,7 @@ std::string Printable(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-std::string Printable(std::string_view text) {
-  return Printable(link::TextBytes(text));
-}
+std::string Printable(std::string_view text) { return Printable(link::TextBytes(text)); }
 
 void Drain(int fd) {
   std::uint64_t count = 0;

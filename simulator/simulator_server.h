@@ -17,7 +17,7 @@
 #include <string_view>
 #include <thread>
 
-#include "link/byte_arrays.h"
+#include "link/modbus/byte_arrays.h"
 #include "simulator/byte_stream.h"
 #include "simulator/fault_injection.h"
 

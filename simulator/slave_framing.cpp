@@ -1,7 +1,7 @@
 #include "simulator/slave_framing.h"
 
-#include "link/hex_text.h"
-#include "link/modbus_framing.h"
+#include "link/modbus/hex_text.h"
+#include "link/modbus/modbus_framing.h"
 
 namespace quarn::simulator {
 namespace {

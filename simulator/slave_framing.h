@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "link/byte_arrays.h"
+#include "link/modbus/byte_arrays.h"
 
 namespace quarn::simulator {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "link/pseudo_terminal.h"
+#include "link/port/pseudo_terminal.h"
 #include "simulator/simulator.h"
 #include "tests/support/temp_folder.h"
 #include "tools/quarn-cli/cli.h"

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "link/byte_arrays.h"
-#include "link/serial_port.h"
+#include "link/modbus/byte_arrays.h"
+#include "link/port/serial_port.h"
 
 namespace quarn::link::testing {
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "link/link_timings.h"
+#include "link/session/link_timings.h"
 
 namespace quarn::link::testing {
 

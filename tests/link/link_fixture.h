@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "link/headless_dispatcher.h"
-#include "link/memory_port.h"
-#include "link/modbus_link.h"
+#include "link/port/memory_port.h"
+#include "link/session/headless_dispatcher.h"
+#include "link/session/modbus_link.h"
 #include "tests/link/fast_timings.h"
 #include "tests/link/recording_events.h"
 #include "tests/link/scripted_slave.h"

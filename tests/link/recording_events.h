@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/link_events.h"
+#include "link/session/link_events.h"
 
 namespace quarn::link::testing {
 

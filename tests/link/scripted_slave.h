@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "link/byte_arrays.h"
-#include "link/hex_text.h"
-#include "link/modbus_framing.h"
-#include "link/serial_port.h"
+#include "link/modbus/byte_arrays.h"
+#include "link/modbus/hex_text.h"
+#include "link/modbus/modbus_framing.h"
+#include "link/port/serial_port.h"
 
 namespace quarn::link::testing {
 

@@ -4,8 +4,8 @@
 
 #include "ladder/ladder_editor.h"
 #include "ladder/ladder_grid.h"
-#include "link/current_description.h"
-#include "link/device_models.h"
+#include "link/device/current_description.h"
+#include "link/device/device_models.h"
 #include "program_model/catalogue.h"
 
 namespace quarn::motor {

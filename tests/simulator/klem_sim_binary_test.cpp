@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "link/posix_serial_port.h"
+#include "link/port/posix_serial_port.h"
 #include "simulator/simulator_texts.h"
 #include "tests/link/chunk_collector.h"
 #include "tests/simulator/request_pdus.h"
@@ -123,7 +123,8 @@ bool Answers(const std::string& path) {
   link::testing::ChunkCollector collector(port, true);
   if (!port.Open(path).Opened) return false;
   const std::string answer = testing::Frame({1, 4, 4, 0, 3, 0, 0});  // DEV_ID 3, HW_VERSION 0
-  if (!port.Write(testing::TextBytes(testing::Frame(testing::Request(1, 4, 0x8001, 2))))) return false;
+  if (!port.Write(testing::TextBytes(testing::Frame(testing::Request(1, 4, 0x8001, 2)))))
+    return false;
   const bool answered = collector.WaitForBytes(answer.size(), 3s);
   const link::TBytesArray got = collector.Bytes();
   port.Close();

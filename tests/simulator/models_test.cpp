@@ -1,7 +1,7 @@
 // Each model's identification and register set, and the motion model.
 #include <gtest/gtest.h>
 
-#include "link/device_models.h"
+#include "link/device/device_models.h"
 #include "simulator/controller.h"
 #include "tests/simulator/workbench_session.h"
 

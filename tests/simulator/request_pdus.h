@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "link/byte_arrays.h"
-#include "link/modbus_framing.h"
+#include "link/modbus/byte_arrays.h"
+#include "link/modbus/modbus_framing.h"
 
 namespace quarn::simulator::testing {
 

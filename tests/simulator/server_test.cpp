@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "link/device_models.h"
-#include "link/memory_port.h"
-#include "link/modbus_exchange.h"
-#include "link/posix_serial_port.h"
-#include "link/pseudo_terminal.h"
+#include "link/device/device_models.h"
+#include "link/modbus/modbus_exchange.h"
+#include "link/port/memory_port.h"
+#include "link/port/posix_serial_port.h"
+#include "link/port/pseudo_terminal.h"
 #include "simulator/simulator.h"
 #include "tests/link/chunk_collector.h"
 #include "tests/simulator/request_pdus.h"
@@ -18,9 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using link::testing::ChunkCollector;
-using testing::TextBytes;
 using testing::Frame;
 using testing::Request;
+using testing::TextBytes;
 using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<TSimulator> MakeSimulator(const TSimulatorOptions& options = {}) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/modbus_exchange.h"
+#include "link/modbus/modbus_exchange.h"
 #include "tests/simulator/request_pdus.h"
 
 namespace quarn::simulator {

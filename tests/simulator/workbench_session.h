@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "link/modbus_exchange.h"
-#include "link/modbus_framing.h"
-#include "link/register_map.h"
+#include "link/device/register_map.h"
+#include "link/modbus/modbus_exchange.h"
+#include "link/modbus/modbus_framing.h"
 #include "program_model/il_parser.h"
 #include "program_model/program_code.h"
 #include "simulator/controller.h"

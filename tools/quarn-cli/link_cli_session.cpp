@@ -5,8 +5,8 @@
 #include <climits>
 #include <ostream>
 
-#include "link/current_description.h"
-#include "link/device_models.h"
+#include "link/device/current_description.h"
+#include "link/device/device_models.h"
 #include "shell/link_settings.h"
 #include "shell/settings_file.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "link/connection_session.h"
-#include "link/headless_dispatcher.h"
-#include "link/link_events.h"
-#include "link/link_timings.h"
-#include "link/posix_serial_port.h"
-#include "link/program_transfer.h"
+#include "link/port/posix_serial_port.h"
+#include "link/session/connection_session.h"
+#include "link/session/headless_dispatcher.h"
+#include "link/session/link_events.h"
+#include "link/session/link_timings.h"
+#include "link/session/program_transfer.h"
 #include "shell/common_datas.h"
 #include "shell/log_clock.h"
 #include "shell/transfer_log.h"

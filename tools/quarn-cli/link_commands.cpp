@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "link/current_description.h"
-#include "link/link_texts.h"
-#include "link/register_map.h"
+#include "link/device/current_description.h"
+#include "link/device/register_map.h"
+#include "link/session/link_texts.h"
 #include "program_model/il_editor.h"
 #include "tools/quarn-cli/cli.h"
 #include "tools/quarn-cli/link_cli_session.h"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD_DIR: `cmake --install` into a temporary prefix, then the installed
+# programs answer --help and every file a desktop user expects is in its place.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail=0
+expect() {
+  if [ ! -e "$prefix/$1" ]; then
+    echo "missing after install: $1"
+    fail=1
+  fi
+}
+expect bin/quarn-cli
+expect bin/klem-sim
+expect share/doc/quarn-workbench/examples/start_stop.ld
+expect share/doc/quarn-workbench/README.md
+if [ -x "$build/app/quarn-workbench" ]; then  # built only where Qt 6 is
+  expect bin/quarn-workbench
+  expect share/applications/quarn-workbench.desktop
+  expect share/icons/hicolor/scalable/apps/quarn-workbench.svg
+  expect share/icons/hicolor/64x64/apps/quarn-workbench.png
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/quarn-workbench.desktop" || fail=1
+  fi
+fi
+
+"$prefix/bin/quarn-cli" --help | grep -q 'quarn-cli' || { echo "quarn-cli --help failed"; fail=1; }
+"$prefix/bin/klem-sim" --help | grep -q 'klem-sim' || { echo "klem-sim --help failed"; fail=1; }
+exit $fail
