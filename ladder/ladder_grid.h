@@ -128,7 +128,8 @@ class LadderGrid {
   // The selection becomes the cursor cell, and the view is told to select it and take focus.
   void SelectCursorCell();
   bool PreviewOk() const { return previewOk_; }
-  void SetPreviewOk(bool ok) { previewOk_ = ok; }
+  // A change turns every preview cell green or red: the whole grid counts as changed.
+  void SetPreviewOk(bool ok);
 
   // ---- Structure ----
   // Back to 5 x 15 with only the rail; cursor on (row 0, column 3).
@@ -185,6 +186,18 @@ class LadderGrid {
   // so that they are there when the scan reaches them. Changes nothing; any row may be named.
   void PrefetchRow(int row) const;
 
+  // ---- Changed cells ----
+  // What changed since the last TakeChanges, for a view that repaints only that: the bounding
+  // rectangle of the cells whose content changed, or the whole grid after its size changed or
+  // rows and columns moved. The cursor and the selection are the view's to follow.
+  struct Changes {
+    bool Any = false;
+    bool Whole = false;
+    TGridRect Cells;
+  };
+  Changes TakeChanges();
+  static Changes Whole() { return {true, true, {}}; }
+
   // ---- View updates ----
   LadderEvents& Events() const { return *events_; }
   void SetEvents(LadderEvents& events) { events_ = &events; }
@@ -233,6 +246,8 @@ class LadderGrid {
   void InsertColumnAt(Row& row, int at);
   void RemoveElementAt(int row, int col);
   void ClearCellTexts(int row, int col, bool keepRail);
+  void MarkChanged(int row, int col);
+  void MarkWhole();
 
   std::vector<Row> rows_;
   int colCount_ = 0;
@@ -243,6 +258,18 @@ class LadderGrid {
   LadderEvents* events_;
   int updateDepth_ = 0;
   bool repaintPending_ = false;
+  // A grid assigned from another has every cell replaced: its view repaints it whole.
+  struct ChangeRecord {
+    Changes Pending;
+    ChangeRecord() = default;
+    ChangeRecord(const ChangeRecord&) noexcept : Pending(Whole()) {}
+    ChangeRecord& operator=(const ChangeRecord&) noexcept {
+      Pending = Whole();
+      return *this;
+    }
+    ~ChangeRecord() = default;
+  };
+  ChangeRecord changes_;
 };
 
 }  // namespace quarn::ladder
