@@ -517,6 +517,20 @@ const TInstructions& LadderGrid::FindInstructionOfCell(int row, int col) const {
   return InstructionCatalogue()[cell ? cell->instruction : 0u];
 }
 
+bool LadderGrid::HoldsElements() const {
+  const KindMask rail = KindBit(EkCommonBus);
+  for (const Row& row : rows_) {
+    for (const Cell& cell : row) {
+      if ((cell.mask & ~rail) != 0 || !cell.text.empty()) return true;
+      if (cell.layers && cell.layers->Kinds != KindToken(EkCommonBus) &&
+          !cell.layers->Kinds.empty()) {
+        return true;  // a kinds text the mask does not cover
+      }
+    }
+  }
+  return false;
+}
+
 void LadderGrid::PrefetchRow(int row) const {
   if (row < 0 || row >= RowCount()) return;
   const Row& cells = rows_[static_cast<std::size_t>(row)];

@@ -182,6 +182,8 @@ class LadderGrid {
   // The kinds a cell keeps when its element is removed: "CommonBus;" for the rail, otherwise
   // its vertical-line halves.
   std::string LinkSkeleton(int row, int col) const;
+  // Whether any cell holds more than the rail: an element, a wire, a label or a text.
+  bool HoldsElements() const;
   // A hint for a scan walking down the diagram: starts fetching the row's cells into the cache
   // so that they are there when the scan reaches them. Changes nothing; any row may be named.
   void PrefetchRow(int row) const;

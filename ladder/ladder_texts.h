@@ -63,6 +63,8 @@ inline constexpr std::string_view kCompileLdToIl = "Compile LD to IL";
 inline constexpr std::string_view kPrint = "Print";
 inline constexpr std::string_view kChangeInstruction = "Change Instruction";
 inline constexpr std::string_view kOk = "Ok";
+// "Clear" asks first when the diagram holds anything: one click must not lose a whole diagram.
+inline constexpr std::string_view kClearQuestion = "The diagram is not empty. Clear it?";
 
 // Hints of the tool buttons and the page's commands (the shortcut follows in brackets).
 inline constexpr std::string_view kHintOpenContact = "Normally open contact";

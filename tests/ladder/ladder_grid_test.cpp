@@ -354,5 +354,19 @@ TEST(LadderGridChanges, NameTheCellsAnEditTouched) {
   EXPECT_TRUE(whole());
 }
 
+TEST(LadderGridContent, HoldsElementsSeesAnythingButTheRail) {
+  LadderGrid grid;
+  EXPECT_FALSE(grid.HoldsElements());
+  grid.AddColumn(ColumnMode::AtEnd);
+  grid.AppendRow();
+  EXPECT_FALSE(grid.HoldsElements());
+  for (const testing::CellSpec& cell : std::vector<testing::CellSpec>{
+           {1, 6, "HLine;"}, {0, 3, "CommonBus;LD;", "X0"}, {2, 2, "", "note"}}) {
+    LadderGrid one;
+    Put(one, {cell});
+    EXPECT_TRUE(one.HoldsElements()) << cell.kinds << cell.text;
+  }
+}
+
 }  // namespace
 }  // namespace quarn::ladder
