@@ -1,13 +1,13 @@
 // quarn-workbench [--simulator] [program file]: the main window, then the transfer-log window,
-// then the event loop. A program file named on the command line is opened in the IL editor;
-// --simulator starts connected to the built-in controller simulator.
+// then the event loop. A program file named on the command line is opened: an LD file in the
+// ladder page, any other in the IL editor; --simulator starts connected to the built-in
+// controller simulator.
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
 
 #include "shell/application_folder.h"
 #include "shell/settings_file.h"
-#include "ui/il/il_editor_page.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/main_window.h"
@@ -48,12 +48,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   quarn::ui::TFormMain mainWindow(quarn::shell::DefaultSettingsPath());
-  quarn::ui::TFormLogs logWindow(mainWindow.CommonDatas(), quarn::shell::ApplicationFolder(
-                                                               quarn::shell::ExecutablePath(),
-                                                               quarn::shell::ProcessEnvironment()));
+  const std::string applicationFolder = quarn::shell::ApplicationFolder(
+      quarn::shell::ExecutablePath(), quarn::shell::ProcessEnvironment());
+  quarn::ui::TFormLogs logWindow(mainWindow.CommonDatas(), applicationFolder);
   mainWindow.AttachLogWindow(&logWindow);
+  mainWindow.UseApplicationFolder(applicationFolder);
   mainWindow.show();
-  if (!options.ProgramFile.isEmpty()) mainWindow.IlEditor()->LoadProgramFile(options.ProgramFile);
+  if (!options.ProgramFile.isEmpty()) mainWindow.OpenProgramFile(options.ProgramFile);
   if (options.Simulator) mainWindow.Link()->ConnectSimulator();
   return QApplication::exec();
 }
