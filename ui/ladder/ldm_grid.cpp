@@ -262,6 +262,7 @@ const QPixmap& LDMGrid::CachedPicture(ladder::PictureLayer layer, const QSize& s
 
 void LDMGrid::PaintContent(QPainter& painter, const QRect& content, PaintMode mode) {
   const bool vectors = mode == PaintMode::Print;
+  cellsPainted_ = 0;
   const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
   if (ratio != picturesRatio_) {
     pictures_.clear();
@@ -398,7 +399,6 @@ void LDMGrid::PaintCursor(QPainter& painter, const QRect& content) {
 }
 
 void LDMGrid::paintEvent(QPaintEvent* event) {
-  cellsPainted_ = 0;
   QPainter painter(viewport());
   const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
   painter.translate(-offset);

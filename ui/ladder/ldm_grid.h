@@ -56,7 +56,7 @@ class LDMGrid : public QAbstractScrollArea {
   enum class PaintMode { Screen, Print };
   // Paints the cells that meet a content rectangle at their content positions.
   void PaintContent(QPainter& painter, const QRect& content, PaintMode mode = PaintMode::Screen);
-  // Cells painted by the last paint event; the benchmark shows that an edit repaints few.
+  // Cells painted by the last paint; the benchmark shows that an edit repaints few.
   int CellsPainted() const { return cellsPainted_; }
   // The hint for the cell under the mouse ("R0 C1:  X0").
   const QString& HintText() const { return hint_; }
