@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/ladder_rungs.h"
+#include "bench/qt_bench_main.h"
 #include "ladder/grid_zoom.h"
 #include "ladder/ladder_grid.h"
 #include "program_model/catalogue.h"
@@ -118,11 +119,4 @@ BENCHMARK(BM_EditDeepDown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quarn::bench::RunWidgetBenchmarks(argc, argv); }
