@@ -303,40 +303,64 @@ class LadderPageTest : public QObject {
     QVERIFY(f.questions.isEmpty());  // the target held only the rail
   }
 
-  // The keyboard alone: arrows move the cursor, F5 opens the contact dialog, Enter edits,
-  // Delete removes, the menu key opens the popup.
-  void keyboardDrawsAndEdits() {
+  // The keyboard alone draws the start/stop rung and compiles it; Enter edits an element,
+  // Delete removes it, the menu key opens the popup.
+  void keyboardDrawsCompilesAndEdits() {
     PageFixture f;
+    std::vector<std::string> compiled;
+    f.page.SetCompiledHandler([&](const std::vector<std::string>& lines) { compiled = lines; });
+    const auto element = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const char* letter,
+                             const char* number) {
+      WhenModal<AddElementDialog>([=](AddElementDialog* dialog) {
+        dialog->Letters()->lineEdit()->selectAll();  // as Tab into the box leaves it
+        QTest::keyClicks(dialog->Letters(), QString::fromLatin1(letter));
+        dialog->Numbers()->setFocus();
+        dialog->Numbers()->lineEdit()->selectAll();
+        QTest::keyClicks(dialog->Numbers(), QString::fromLatin1(number));
+        QTest::keyClick(dialog->Numbers(), Qt::Key_Return);  // Add is the default button
+      });
+      QVERIFY(f.Activate());
+      QTest::keyClick(f.View(), key, modifiers);
+    };
     QVERIFY(f.Activate());
     QTest::keyClick(f.View(), Qt::Key_Right);
     QTest::keyClick(f.View(), Qt::Key_Down);
     QCOMPARE(f.Grid().CurrentRow(), 1);
     QCOMPARE(f.Grid().CurrentCol(), 4);
+    QTest::keyClick(f.View(), Qt::Key_Up);
     QTest::keyClick(f.View(), Qt::Key_Left);
     QTest::keyClick(f.View(), Qt::Key_Left);  // no label: the rail is as far as it goes
     QCOMPARE(f.Grid().CurrentCol(), BusColumn);
 
-    WhenModal<AddElementDialog>([](AddElementDialog* dialog) {
-      dialog->Numbers()->setCurrentText(QStringLiteral("2"));
-      QTest::keyClick(dialog->Numbers(), Qt::Key_Return);  // Add is the default button
-    });
-    QTest::keyClick(f.View(), Qt::Key_F5);
-    QCOMPARE(f.Kinds(1, 3), std::string("CommonBus;LD;"));
-    QCOMPARE(f.Text(1, 3), std::string("X2"));
+    element(Qt::Key_F5, Qt::NoModifier, "X", "0");
+    element(Qt::Key_F6, Qt::NoModifier, "X", "1");
+    element(Qt::Key_F7, Qt::NoModifier, "Y", "0");
+    QCOMPARE(f.Kinds(0, 14), std::string("OUT;"));
+    QTest::keyClick(f.View(), Qt::Key_Down);
+    QTest::keyClick(f.View(), Qt::Key_Home);
+    element(Qt::Key_F5, Qt::NoModifier, "Y", "0");
+    QCOMPARE(f.Text(1, 3), std::string("Y0"));
     QCOMPARE(f.Grid().CurrentCol(), 4);  // ready for the next element
+    QVERIFY(f.Activate());               // the window is active again once the dialog has gone
+    QTest::keyClick(f.View(), Qt::Key_Up);
+    QTest::keyClick(f.View(), Qt::Key_F9, Qt::ShiftModifier);
+    QCOMPARE(f.Kinds(1, 4), std::string("VLine2;"));
+    QTest::keyClick(f.View(), Qt::Key_F4);
+    QCOMPARE(compiled, (std::vector<std::string>{"LD\tX0", "OR\tY0", "ANI\tX1", "OUT\tY0", "END"}));
+    QCOMPARE(f.messages, QStringList{QStringLiteral("Complilation successfull - 1 fragments")});
 
-    QTest::keyClick(f.View(), Qt::Key_Left);
+    QVERIFY(f.Activate());
+    QTest::keyClick(f.View(), Qt::Key_Home);  // the vertical line left the cursor on row 1
     QTest::keyClick(f.View(), Qt::Key_Return);
     QVERIFY(f.page.ChangePanel()->isVisible());
-    QCOMPARE(f.page.ChangePanel()->Text(), QStringLiteral("LD X2"));
+    QCOMPARE(f.page.ChangePanel()->Text(), QStringLiteral("LD Y0"));
     QTest::keyClick(f.page.ChangePanel()->Field(), Qt::Key_Escape);
     QVERIFY(!f.page.ChangePanel()->isVisible());
 
     QVERIFY(f.Activate());
     QTest::keyClick(f.View(), Qt::Key_Delete);
     QCOMPARE(f.Kinds(1, 3), std::string("CommonBus;"));
-
-    QTest::keyClick(f.View(), Qt::Key_F9);  // a wire, then the menu key's popup
+    QTest::keyClick(f.View(), Qt::Key_F9);
     QCOMPARE(f.Kinds(1, 3), std::string("CommonBus;HLine;"));
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1),
                           f.View()->viewport()->mapToGlobal(QPoint(1, 1)));

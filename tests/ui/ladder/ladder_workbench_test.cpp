@@ -2,12 +2,14 @@
 // add-element dialog only, compiled, uploaded to the in-process simulator, read back; the IL
 // editor then holds the compiled program. Waits are bounds polled with QTest::qWaitFor.
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ladder/ladder_file.h"
 #include "link/session/link_texts.h"
 #include "tests/ui/ladder/ladder_test_support.h"
 #include "ui/il/il_editor_page.h"
@@ -127,6 +129,29 @@ class LadderWorkbenchTest : public QObject {
     QVERIFY(readBack.back().starts_with("//"));  // the count of commands read
     readBack.pop_back();
     QCOMPARE(readBack, program);
+  }
+
+  // A program file named on the command line: an LD file opens in the ladder page, any other
+  // in the IL editor.
+  void programFilesOpenInTheirPage() {
+    quarn::ui::TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString(),
+                                std::make_unique<NoPorts>());
+    quarn::ladder::LadderGrid grid;
+    grid.SetKinds(2, 3, "CommonBus;LD;");
+    grid.SetText(2, 3, "X5");
+    const QString ld = dir_.filePath(QStringLiteral("rung.LD"));
+    QVERIFY(quarn::ladder::SaveLadder(grid, ld.toStdString()));
+    window.OpenProgramFile(ld);
+    QCOMPARE(window.Pages()->currentWidget(), window.Ladder());
+    QCOMPARE(window.Ladder()->Grid().Text(2, 3), std::string("X5"));
+
+    const QString il = dir_.filePath(QStringLiteral("program.il"));
+    QFile file(il);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("LD\tX0\nOUT\tY0\n");
+    file.close();
+    window.OpenProgramFile(il);
+    QCOMPARE(window.IlEditor()->ProgramLines(), (std::vector<std::string>{"LD\tX0", "OUT\tY0"}));
   }
 };
 
