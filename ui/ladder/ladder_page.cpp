@@ -133,7 +133,9 @@ LadderPage::LadderPage(const shell::TCommonDatas& datas, const ladder::RegisterN
 }
 
 LadderPage::~LadderPage() {
-  // The widgets go before the model they show; nothing they report concerns the page now.
+  // The children outlive the model (Qt deletes them after the page's members): nothing they
+  // report from here on may reach the page, and the view goes before the grid it shows.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
   delete view_;
   view_ = nullptr;
 }
@@ -193,7 +195,10 @@ void LadderPage::BuildActions() {
     if (entry.Shortcut.empty() || WindowCarriesKey(command)) continue;
     auto* key = new QAction(this);
     key->setObjectName(QStringLiteral("key") + name);
-    key->setShortcut(QKeySequence(ToQt(entry.Shortcut)));
+    QList<QKeySequence> keys{QKeySequence(ToQt(entry.Shortcut))};
+    // "+" is a shifted key on most keyboards: Ctrl and the key itself zoom in as well.
+    if (command == C::ZoomIn) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    key->setShortcuts(keys);
     key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(key, &QAction::triggered, this, [this, command] { Execute(command); });
     addAction(key);
