@@ -306,25 +306,38 @@ void LDMGrid::PaintTexts(QPainter& painter, const CellAppearance& cell, const QR
   const int base =
       cell.FittedText.empty() ? ladder::kCellFontPoints : FittedPoints(ToQt(cell.FittedText), rect);
   const int boxLeft = ColumnX(ladder::AnnotationBoxFirstColumn(grid_));
+  // Texts that stay inside the cell shrink as the cell's own text does, so that none runs into
+  // the next cell.
+  const auto pointsOf = [&](const ladder::CellText& item, const QString& text) {
+    const int points = std::max(base + item.SizeDelta, 1);
+    switch (item.Place) {
+      case TextPlace::BoxCommand:
+      case TextPlace::BoxComment:
+      case TextPlace::UnderBox:
+        return points;
+      default:
+        return std::min(points, FittedPoints(text, rect) + item.SizeDelta);
+    }
+  };
+  // A register label under the text: in a low row the text moves up to stay clear of it.
+  int labelTop = rect.bottom() + 1;
+  for (std::size_t i = 0; i < cell.TextCount; ++i) {
+    const ladder::CellText& item = cell.Texts[i];
+    if (item.Place != TextPlace::Bottom) continue;
+    const QFontMetrics metrics(FontOfPoints(std::max(pointsOf(item, ToQt(item.Shown())), 1)));
+    labelTop = rect.bottom() + 1 - 2 - metrics.height();
+  }
   painter.save();
   painter.setClipRect(rect);
   for (std::size_t i = 0; i < cell.TextCount; ++i) {
     const ladder::CellText& item = cell.Texts[i];
     const QString text = ToQt(item.Shown());
-    int points = std::max(base + item.SizeDelta, 1);
+    const int points = pointsOf(item, text);
     QRect room = rect;
-    switch (item.Place) {
-      case TextPlace::BoxCommand:
-      case TextPlace::BoxComment:
-        room = QRect(boxLeft + 10, rect.top(), ContentWidth() - boxLeft - 10, rect.height());
-        break;
-      case TextPlace::UnderBox:
-        room = rect.adjusted(10, 0, 0, 0);
-        break;
-      default:
-        // Other texts shrink as the cell's own text does, so that none runs into the next cell.
-        points = std::min(points, FittedPoints(text, rect) + item.SizeDelta);
-        break;
+    if (item.Place == TextPlace::BoxCommand || item.Place == TextPlace::BoxComment) {
+      room = QRect(boxLeft + 10, rect.top(), ContentWidth() - boxLeft - 10, rect.height());
+    } else if (item.Place == TextPlace::UnderBox) {
+      room = rect.adjusted(10, 0, 0, 0);
     }
     const QFont& font = FontOfPoints(std::max(points, 1));
     const QFontMetrics metrics(font);
@@ -337,6 +350,8 @@ void LDMGrid::PaintTexts(QPainter& painter, const CellAppearance& cell, const QR
         y = rect.top() + 2;
         break;
       case TextPlace::Middle:
+        y = std::max(std::min(y, labelTop - height), rect.top());
+        break;
       case TextPlace::NarrowColumns:
         break;
       case TextPlace::Bottom:
