@@ -52,14 +52,16 @@ Diagram& SharedDiagram() {
   return diagram;
 }
 
-// range(0): 0 the standard zoom, 1 the widest cells; range(1): 0 top, 1 middle, 2 end.
+// range(0): 0 the standard zoom, 1 the widest cells, 2 the narrowest (the most cells in view);
+// range(1): 0 top, 1 middle, 2 end.
 void BM_PaintViewport(benchmark::State& state) {
   Diagram& diagram = SharedDiagram();
   const int standard = ladder::StandardCellWidth(kViewport.width());
   const int widest = ladder::WidestCellWidth(kViewport.width(), standard);
   const ladder::ZoomResult zoom =
       ladder::ComputeZoom({0, kViewport.width(), 0, diagram.grid.ColCount(), widest});
-  diagram.view->SetCellWidth(state.range(0) == 0 ? zoom.CellWidth : widest);
+  const int widths[] = {zoom.CellWidth, widest, ladder::kNarrowestCell};
+  diagram.view->SetCellWidth(widths[state.range(0)]);
   const int height = diagram.view->ContentHeight();
   const int top = state.range(1) == 0   ? 0
                   : state.range(1) == 1 ? height / 2
@@ -80,8 +82,8 @@ void BM_PaintViewport(benchmark::State& state) {
   state.counters["cells"] = cells;
 }
 BENCHMARK(BM_PaintViewport)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"widest", "at"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"zoom", "at"})
     ->Unit(benchmark::kMillisecond);
 
 // A contact placed in row 3900 and taken away again, on the page as the user sees it: each
