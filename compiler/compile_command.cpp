@@ -1,5 +1,8 @@
 #include "compiler/compile_command.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "compiler/compiler_texts.h"
 #include "compiler/ld_to_il.h"
 
@@ -29,6 +32,7 @@ CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBloc
     outcome.Message = std::string(texts::kSuccessPrefix) + std::to_string(outcome.FragmentCount) +
                       std::string(texts::kSuccessSuffix);
     outcome.Lines = compiler.TakeLines();
+    outcome.Rungs = compiler.RungSpans();
     if (compiler.LastLine() != texts::kEndLine) outcome.Lines.emplace_back(texts::kEndLine);
     return outcome;
   }
@@ -40,6 +44,25 @@ CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBloc
     outcome.Cursor = compiler.Position();
   }
   return outcome;
+}
+
+const TRungSpan* RungAtRow(const std::vector<TRungSpan>& rungs, int row) {
+  // Rungs are in row order and do not overlap.
+  const auto after =
+      std::upper_bound(rungs.begin(), rungs.end(), row,
+                       [](int r, const TRungSpan& rung) { return r < rung.FirstRow; });
+  if (after == rungs.begin()) return nullptr;
+  const TRungSpan& rung = *std::prev(after);
+  return row <= rung.LastRow ? &rung : nullptr;
+}
+
+const TRungSpan* RungOfLine(const std::vector<TRungSpan>& rungs, int line) {
+  const auto after =
+      std::upper_bound(rungs.begin(), rungs.end(), line,
+                       [](int l, const TRungSpan& rung) { return l < rung.FirstLine; });
+  if (after == rungs.begin()) return nullptr;
+  const TRungSpan& rung = *std::prev(after);
+  return line < rung.FirstLine + rung.LineCount ? &rung : nullptr;
 }
 
 }  // namespace quarn::compiler
