@@ -46,23 +46,30 @@ CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBloc
   return outcome;
 }
 
-const TRungSpan* RungAtRow(const std::vector<TRungSpan>& rungs, int row) {
-  // Rungs are in row order and do not overlap.
+namespace {
+
+// Rungs are in order of both their rows and their lines, and none overlaps another: the rung
+// that covers `at` is the last one that starts at or before it, if it reaches that far.
+const TRungSpan* FindRung(const std::vector<TRungSpan>& rungs, int at, int TRungSpan::*first,
+                          int (*last)(const TRungSpan&)) {
   const auto after =
-      std::upper_bound(rungs.begin(), rungs.end(), row,
-                       [](int r, const TRungSpan& rung) { return r < rung.FirstRow; });
+      std::upper_bound(rungs.begin(), rungs.end(), at,
+                       [first](int v, const TRungSpan& rung) { return v < rung.*first; });
   if (after == rungs.begin()) return nullptr;
   const TRungSpan& rung = *std::prev(after);
-  return row <= rung.LastRow ? &rung : nullptr;
+  return at <= last(rung) ? &rung : nullptr;
+}
+
+}  // namespace
+
+const TRungSpan* RungAtRow(const std::vector<TRungSpan>& rungs, int row) {
+  return FindRung(rungs, row, &TRungSpan::FirstRow,
+                  [](const TRungSpan& rung) { return rung.LastRow; });
 }
 
 const TRungSpan* RungOfLine(const std::vector<TRungSpan>& rungs, int line) {
-  const auto after =
-      std::upper_bound(rungs.begin(), rungs.end(), line,
-                       [](int l, const TRungSpan& rung) { return l < rung.FirstLine; });
-  if (after == rungs.begin()) return nullptr;
-  const TRungSpan& rung = *std::prev(after);
-  return line < rung.FirstLine + rung.LineCount ? &rung : nullptr;
+  return FindRung(rungs, line, &TRungSpan::FirstLine,
+                  [](const TRungSpan& rung) { return rung.FirstLine + rung.LineCount - 1; });
 }
 
 }  // namespace quarn::compiler
