@@ -1,0 +1,29 @@
+// The texts the live ladder and verify show, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace quarn::monitor::texts {
+
+// ---- Verify
+inline constexpr std::string_view kSame = "The controller holds this program";
+inline constexpr std::string_view kDifferentHead = "The controller holds a different program";
+inline constexpr std::string_view kDifferenceCount1 = " (1 difference):";
+inline constexpr std::string_view kDifferenceCountN = " differences):";  // after " (" and N
+inline constexpr std::string_view kInstruction = "Instruction ";
+inline constexpr std::string_view kControllersIndex = " (the controller's ";
+inline constexpr std::string_view kEditorSide = "editor ";
+inline constexpr std::string_view kControllerSide = "controller ";
+inline constexpr std::string_view kMissingInController = "missing in the controller";
+inline constexpr std::string_view kMissingInEditor = "missing in the editor";
+inline constexpr std::string_view kMore = "... and ";
+inline constexpr std::string_view kMoreTail = " more";
+inline constexpr std::string_view kNotReadBack = "The program could not be read back";
+inline constexpr std::string_view kNotReadCompletely =
+    "The program could not be read back completely: not every instruction was converted";
+inline constexpr std::string_view kVerifyRunning = "Verifying: reading the program back...";
+inline constexpr std::string_view kVerifyBusy =
+    "The program is being read; try again when it ends.";
+inline constexpr std::string_view kNotConnected = "Connect to a controller first.";
+
+}  // namespace quarn::monitor::texts
