@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compile_command.h"
 #include "link/device/current_description.h"
 #include "link/device/register_map.h"
 #include "link/session/link_texts.h"
+#include "monitor/program_verify.h"
 #include "program_model/il_editor.h"
+#include "tools/quarn-cli/cli_ladder_events.h"
 
 namespace quarn::cli {
 namespace {
@@ -41,6 +44,14 @@ int Connect(CliLink& link, bool identify, Io& io) {
   if (const int log = OpenLog(link, io); log != ExitOk) return log;
   if (link.Connect(identify, io.err)) return ExitOk;
   return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
+}
+
+// A bound for a whole download: every packet of the largest program, a dozen requests each.
+std::chrono::milliseconds DownloadLimit(CliLink& link) {
+  const std::size_t packets = static_cast<std::size_t>(link::CurrentDescription().HighestMainLine) /
+                                  link::TFastReadingProcess::kPacketLines +
+                              1;
+  return link.ListLimit(packets * 12 + 8);
 }
 
 }  // namespace
@@ -101,10 +112,7 @@ int RunDownload(const DownloadOptions& options, Io& io) {
   link::TProgramTransfer& transfer = link.Transfer();
   const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
   if (!transfer.StartDownload(kind, true)) return ExitRefused;
-  const std::size_t packets = static_cast<std::size_t>(link::CurrentDescription().HighestMainLine) /
-                                  link::TFastReadingProcess::kPacketLines +
-                              1;
-  link.RunUntil([&] { return !transfer.Reading(); }, link.ListLimit(packets * 12 + 8));
+  link.RunUntil([&] { return !transfer.Reading(); }, DownloadLimit(link));
   if (transfer.Reading()) {
     transfer.StopReading();
     io.err << "The download did not end in time.\n";
@@ -261,6 +269,64 @@ int RunState(const LinkOptions& options, Io& io) {
     if (link::Changed(link.Events().state_changes, lines.Field)) lines.Print(state, io.out);
   }
   return ExitOk;
+}
+
+// ---- verify
+
+namespace {
+
+// The program of an LD file (compiled as "Compile LD to IL" does) or of an IL file. ExitOk, or
+// ExitUsage with the message printed.
+int ProgramOfFile(const std::string& path, std::vector<std::string>& lines, Io& io) {
+  if (path.ends_with(".ld") || path.ends_with(".LD")) {
+    CliLadderEvents events(io.err);
+    ladder::LadderGrid grid(events);
+    if (LoadLadderFile(path, grid, events) != ExitOk) return ExitUsage;
+    compiler::CompileOutcome compiled =
+        compiler::CompileLadder(grid, shell::TCommonDatas{}.MaxFragmentBlocks);
+    if (!compiled.Success) {
+      io.err << "quarn-cli: " << path << ": " << compiled.Message << "\n";
+      return ExitUsage;
+    }
+    lines = std::move(compiled.Lines);
+    return ExitOk;
+  }
+  program_model::ProgramFile file = program_model::ReadProgramFile(path);
+  if (!file.Read) {
+    io.err << "quarn-cli: " << file.Error << "\n";
+    return ExitUsage;
+  }
+  lines = std::move(file.Lines);
+  return ExitOk;
+}
+
+}  // namespace
+
+int RunVerify(const VerifyOptions& options, Io& io) {
+  shell::TCommonDatas datas;
+  if (const int code = LoadDatas(options.Link, datas, io); code != ExitOk) return code;
+  std::vector<std::string> lines;
+  if (const int code = ProgramOfFile(options.File, lines, io); code != ExitOk) return code;
+  CliLink link(options.Link, datas, io.err);
+  if (const int code = Connect(link, true, io); code != ExitOk) return code;
+  const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
+  std::optional<monitor::TVerifyResult> result;
+  if (!monitor::StartVerify(link.Transfer(), std::move(lines), kind,
+                            [&result](const monitor::TVerifyResult& r) { result = r; })) {
+    return ExitRefused;
+  }
+  link.RunUntil([&] { return result.has_value(); }, DownloadLimit(link));
+  if (!result) {
+    link.Transfer().StopReading();
+    io.err << "The verify did not end in time.\n";
+    return ExitRefused;
+  }
+  if (result->Status == monitor::TVerifyStatus::NotRead) {
+    io.err << result->Report << "\n";
+    return ExitRefused;
+  }
+  io.out << result->Report << "\n";
+  return result->Status == monitor::TVerifyStatus::Same ? ExitOk : ExitRefused;
 }
 
 }  // namespace quarn::cli
