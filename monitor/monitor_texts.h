@@ -25,5 +25,11 @@ inline constexpr std::string_view kVerifyRunning = "Verifying: reading the progr
 inline constexpr std::string_view kVerifyBusy =
     "The program is being read; try again when it ends.";
 inline constexpr std::string_view kNotConnected = "Connect to a controller first.";
+inline constexpr std::string_view kVerifyCaption = "Verify";
+inline constexpr std::string_view kVerifyIlHint =
+    "Read the program back and compare it with this list (the controller must be in STOP)";
+inline constexpr std::string_view kVerifyLadderHint =
+    "Compile the diagram, read the program back and compare them (the controller must be in "
+    "STOP)";
 
 }  // namespace quarn::monitor::texts

@@ -486,6 +486,14 @@ void IlEditorPage::SetTransferEnabled(bool enabled) {
   btnReadProgFromController_->setEnabled(enabled);
 }
 
+void IlEditorPage::AddTransferButton(QWidget* button) {
+  // The transfer row is the first row of the panel that holds Read.
+  auto* panel = btnReadProgFromController_->parentWidget()->layout();
+  auto* row = qobject_cast<QBoxLayout*>(panel->itemAt(0)->layout());
+  button->setParent(btnReadProgFromController_->parentWidget());
+  row->insertWidget(row->indexOf(btnReadProgFromController_) + 1, button);
+}
+
 void IlEditorPage::OpenWithDialog() {
   const QString path = QFileDialog::getOpenFileName(
       this, ToQt(il_texts::kOpen), {}, ProgramFileFilters().join(QStringLiteral(";;")));

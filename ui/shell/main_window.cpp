@@ -32,6 +32,7 @@
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
+#include "ui/monitor/verify_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/program_settings_dialog.h"
 #include "ui/shell/window_texts.h"
@@ -73,11 +74,16 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
+  BindLive();
   resize(InitialSize());
 }
 
-// The link's threads end before the widgets they report to go.
-TFormMain::~TFormMain() { link_.reset(); }
+// The link's threads end before the widgets they report to go; what reads through the link goes
+// before it.
+TFormMain::~TFormMain() {
+  verify_.reset();
+  link_.reset();
+}
 
 void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   LinkBinding::Parts parts;
@@ -95,6 +101,11 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
     parts.simulatorMemory = folder + "/simulator-memory.txt";
   }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
+}
+
+void TFormMain::BindLive() {
+  verify_ =
+      std::make_unique<VerifyBinding>(*link_, datas_, VerifyBinding::Parts{ilEditor_, ladder_});
 }
 
 void TFormMain::AttachLogWindow(TFormLogs* logs) {

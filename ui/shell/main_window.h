@@ -33,6 +33,7 @@ class LadderPage;
 class LinkBinding;
 class StatusPanel;
 class TFormLogs;
+class VerifyBinding;
 
 class TFormMain : public QMainWindow {
   Q_OBJECT
@@ -61,6 +62,7 @@ class TFormMain : public QMainWindow {
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
+  VerifyBinding* Verify() const { return verify_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
   bool ApplicationClosing() const { return applicationClosing_; }
@@ -90,6 +92,7 @@ class TFormMain : public QMainWindow {
   void ReadSettings(const std::string& settingsPath);
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
+  void BindLive();
   void ShowAbout();
 
   shell::TCommonDatas datas_;
@@ -109,6 +112,7 @@ class TFormMain : public QMainWindow {
   QTimer* TimerGetState_ = nullptr;
   QTimer* TimerStateReset_ = nullptr;
   std::unique_ptr<LinkBinding> link_;
+  std::unique_ptr<VerifyBinding> verify_;  // goes before the link it reads through
 };
 
 }  // namespace quarn::ui
