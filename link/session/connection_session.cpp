@@ -82,6 +82,7 @@ void TConnectionSession::CloseAndReset() {
   if (refresher_ != nullptr) refresher_->SetPortInUse({});
   PostState(state_.ResetForDisconnect());
   ShowConnection();
+  events_.PollLabel({});
   events_.StatusText(std::string(texts::kNotConnected));
   events_.StatusLamp(TLampColour::White);
   if (on_disconnect_) on_disconnect_();
@@ -183,6 +184,9 @@ void TConnectionSession::ResetTimerTick() {
 void TConnectionSession::LinkFailed(const std::string& status) {
   if (!port_.IsOpen()) return;
   CloseAndReset();
+  // The list that failed ended without a result line of its own; the line must not go on
+  // saying how an earlier list went.
+  events_.ResultLine(std::string(texts::kResultFailed), TLampColour::Red);
   events_.MessageBox(std::string(texts::kWrongConnection) + status);
 }
 

@@ -85,7 +85,7 @@ class TLinkEvents {
   virtual void TimersChanged(const TTimerView& timers) { (void)timers; }
   // The port list is to be emptied (polling gave up after repeated missing answers).
   virtual void PortListCleared() {}
-  // The register the status poll reads now ("Reading: " label).
+  // The register the status poll reads now ("Reading: " label); empty once the connection closed.
   virtual void PollLabel(const std::string& registerName) { (void)registerName; }
 
   // The controller state changed: redraw the named parts from TConnectionSession::State().

@@ -71,7 +71,7 @@ QWidget* ControllerPanel::BuildConnectionGroup() {
   c.EditID->setValue(link::kMinDeviceId);
   idLabel->setBuddy(c.EditID);
 
-  c.btnConnectComPort = new QPushButton(ToQt(link::texts::kConnectCaption), group);
+  c.btnConnectComPort = new QPushButton(QString::fromLatin1(texts::kConnectFirst), group);
   c.btnConnectComPort->setObjectName(QStringLiteral("btnConnectComPort"));
   c.btnCommParameters = new QPushButton(QString::fromLatin1(texts::kCommParameters), group);
   c.btnCommParameters->setObjectName(QStringLiteral("btnCommParameters"));
@@ -153,8 +153,8 @@ QGroupBox* ControllerPanel::BuildErrorsGroup() {
   auto* group = new QGroupBox(QString::fromLatin1(texts::kErrors), this);
   group->setObjectName(QStringLiteral("gbErrors"));
   Controls& c = controls_;
-  // The general lamp reads "No errors" until the controller says otherwise.
-  c.errors = MakeLamp(QStringLiteral("shpErrors"), ToQt(link::texts::kErrorGroupOk[0]),
+  // The general lamp reads "Unknown" until the controller tells its errors.
+  c.errors = MakeLamp(QStringLiteral("shpErrors"), QString::fromLatin1(texts::kErrorsUnknown),
                       lamp_colors::kWhite, group);
   c.romError = MakeLamp(QStringLiteral("shpRomError"), QString::fromLatin1(texts::kRom),
                         lamp_colors::kWhite, group);

@@ -29,10 +29,10 @@ namespace {
 
 using link::TStateField;
 
-// Captions of the error lamps while the controller has not said anything yet, by group.
+// Captions of the error lamps while nothing is known of the controller's errors (before the first
+// answer and after a disconnect), by group.
 constexpr std::array<std::string_view, link::kErrorGroupCount> kErrorCaptions = {
-    link::texts::kErrorGroupOk[0], texts::kBattery, texts::kRom, texts::kModbus,
-    texts::kUserProgram};
+    texts::kErrorsUnknown, texts::kBattery, texts::kRom, texts::kModbus, texts::kUserProgram};
 
 QString Caption(const std::string& text, std::string_view fallback) {
   return ToQt(text.empty() ? fallback : std::string_view(text));
@@ -68,6 +68,7 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
   StartPortScan();
   BindControls();
   session_->SelectModelByIndex(0);
+  parts_.controller->controls().btnClearErrors->setEnabled(false);  // until a controller answers
   ShowState(link::TStateChanges().set());
   TimersChanged(session_->Timers());
 }
@@ -181,7 +182,10 @@ void LinkBinding::ConnectClicked() {
   const link::TPortOpenResult opened = session_->Connect(path, id);
   // The port that does not open leaves "Not connected"; the reason (missing rights name the
   // dialout group) goes to the user as well, or a refused device would look like a dead one.
-  if (!opened.Opened && !path.empty() && !opened.Message.empty()) ShowMessage(opened.Message);
+  if (!opened.Opened && !path.empty() && !opened.Message.empty()) {
+    ResultLine(opened.Message, link::TLampColour::Red);
+    ShowMessage(opened.Message);
+  }
 }
 
 void LinkBinding::ConnectSimulator() {
@@ -346,8 +350,12 @@ void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
   c.cbxComPort->setEnabled(view.PortSelectorEnabled);
   c.lblComPort->setEnabled(view.PortSelectorEnabled);
   c.cbxDeviceModel->setEnabled(view.ModelSelectorEnabled);
+  c.btnClearErrors->setEnabled(view.Connected);
   parts_.ilEditor->SetTransferEnabled(view.Connected);
   if (!view.Connected) {
+    // The result of a list on the last connection says nothing about the next one; a failure
+    // that closed the connection sets its own line after this.
+    parts_.status->controls().lblResult->clear();
     uploading_ = false;
     StopSimulator();
   }

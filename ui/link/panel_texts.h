@@ -12,6 +12,10 @@ inline constexpr char kSelectModel[] = "Select model";
 inline constexpr char kRunStop[] = "Run/Stop";
 inline constexpr char kErrors[] = "Errors";
 inline constexpr char kClearErrors[] = "Clear errors";
+// The general error lamp while no controller has told its errors.
+inline constexpr char kErrorsUnknown[] = "Unknown";
+// The connect button's caption as the window opens; after a disconnect it reads "Connect".
+inline constexpr char kConnectFirst[] = "Connect ";
 inline constexpr char kRom[] = "ROM";
 inline constexpr char kModbus[] = "Modbus";
 inline constexpr char kBattery[] = "CR2032";

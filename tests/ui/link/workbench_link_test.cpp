@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "link/port/pseudo_terminal.h"
 #include "link/session/link_texts.h"
 #include "simulator/simulator.h"
 #include "ui/il/il_editor_page.h"
@@ -94,6 +95,12 @@ class Workbench {
     return identified;
   }
 
+  // Connects to whatever the port selector's edit names now (a path typed by the user).
+  void ConnectTyped(const QString& path) {
+    Left().cbxComPort->setEditText(path);
+    QTest::mouseClick(Left().btnConnectComPort, Qt::LeftButton);
+  }
+
   bool WaitUploadEnded() {
     return QTest::qWaitFor([&] { return !Link().UploadRunning(); }, kTransferBound);
   }
@@ -106,6 +113,45 @@ class Workbench {
   TFormMain window_;
   quarn::ui::TFormLogs logs_;
 };
+
+// Without a connection nothing of the last controller may show: the lamps are white as before the
+// first answer, the motion texts bare, and the errors cannot be cleared.
+void ExpectNothingKnown(Workbench& bench) {
+  const auto& left = bench.Left();
+  const auto& bottom = bench.Bottom();
+  QCOMPARE(left.runStop->Caption(), QStringLiteral("RUN/STOP"));
+  QCOMPARE(left.runStop->Color(), lamp_colors::kWhite);
+  QCOMPARE(left.errors->Caption(), QStringLiteral("Unknown"));
+  QCOMPARE(left.errors->Color(), lamp_colors::kWhite);
+  for (std::size_t k = 0; k < left.inputs.size(); ++k) {
+    QCOMPARE(left.inputs[k]->Color(), lamp_colors::kWhite);
+    QCOMPARE(left.outputs[k]->Color(), lamp_colors::kWhite);
+  }
+  QVERIFY(!left.btnClearErrors->isEnabled());
+  QCOMPARE(left.lblVersion->text(), QString());
+  QCOMPARE(bottom.lblDirection->text(), QStringLiteral("Direction: "));
+  QCOMPARE(bottom.lblPosition->text(), QStringLiteral("Position: "));
+  QCOMPARE(bottom.lblSpeed->text(), QStringLiteral("Speed: "));
+  QCOMPARE(bottom.energized->Color(), lamp_colors::kGrey);
+  QCOMPARE(bottom.lblReading->text(), QStringLiteral("Reading: "));
+  QCOMPARE(bottom.communication->Caption(), QStringLiteral("Not connected"));
+  QCOMPARE(left.btnConnectComPort->text(), QStringLiteral("Connect"));
+}
+
+// Connects to the simulator and waits until its state and motion show.
+bool ConnectAndPoll(Workbench& bench) {
+  if (!bench.ConnectSimulator()) return false;
+  return QTest::qWaitFor(
+      [&] {
+        return bench.Left().runStop->Caption() == QStringLiteral("STOP mode") &&
+               bench.Left().errors->Caption() == QStringLiteral("No errors") &&
+               bench.Bottom().lblPosition->text() == QStringLiteral("Position: 0") &&
+               bench.Bottom().lblSpeed->text() == QStringLiteral("Speed: 0") &&
+               bench.Bottom().lblDirection->text().startsWith(QStringLiteral("Direction: ")) &&
+               bench.Bottom().lblDirection->text() != QStringLiteral("Direction: ");
+      },
+      kConnectBound);
+}
 
 }  // namespace
 
@@ -344,6 +390,38 @@ class WorkbenchLinkTest : public QObject {
     QCOMPARE(bench.Logs().Text(), QString());
   }
 
+  void nothingOfTheLastControllerShowsWithoutAConnection() {
+    Workbench bench(settings_);
+    QCOMPARE(bench.Left().btnConnectComPort->text(), QStringLiteral("Connect "));
+    QVERIFY(!bench.Left().btnClearErrors->isEnabled());
+    QCOMPARE(bench.Left().errors->Caption(), QStringLiteral("Unknown"));
+
+    // A plain disconnect.
+    QVERIFY(ConnectAndPoll(bench));
+    QVERIFY(bench.Left().btnClearErrors->isEnabled());
+    QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultSuccessful));
+    QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    ExpectNothingKnown(bench);
+    QCOMPARE(bench.Bottom().lblResult->text(), QString());
+    // Nothing comes back a while later either: no timer of the old connection runs on.
+    QTest::qWait(300);
+    ExpectNothingKnown(bench);
+
+    // A controller that never answers (a pseudo-terminal nobody serves), after a good one.
+    quarn::link::TPseudoTerminal silent;
+    QVERIFY(silent.Open());
+    QVERIFY(ConnectAndPoll(bench));
+    QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
+    bench.ConnectTyped(QString::fromStdString(silent.SlavePath()));
+    QVERIFY(QTest::qWaitFor([&] { return !bench.Link().Session().Connected(); }, kConnectBound));
+    QCoreApplication::sendPostedEvents();
+    ExpectNothingKnown(bench);
+    QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultFailed));
+    QCOMPARE(bench.messages, QStringList{Text(quarn::link::texts::kWrongConnection) +
+                                         Text(quarn::link::texts::kCommunicationFailed)});
+  }
+
   void aPortThatDoesNotOpenSaysWhy() {
     Workbench bench(settings_);
     QComboBox* ports = bench.Left().cbxComPort;
@@ -355,6 +433,7 @@ class WorkbenchLinkTest : public QObject {
     QCOMPARE(bench.Left().btnConnectComPort->text(), QStringLiteral("Connect"));
     QCOMPARE(bench.messages.size(), 1);
     QVERIFY(bench.messages[0].startsWith(QStringLiteral("Cannot open port ") + missing));
+    QCOMPARE(bench.Bottom().lblResult->text(), bench.messages[0]);
   }
 };
 
