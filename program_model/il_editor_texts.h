@@ -55,6 +55,7 @@ inline constexpr std::string_view kUpload = "Upload";
 inline constexpr std::string_view kRead = "Read";
 inline constexpr std::string_view kProgramReading = "Program is reading, wait...";
 inline constexpr std::string_view kCommandsCount = "Commands: ";
+inline constexpr std::string_view kCancelReading = "Cancel";
 inline constexpr std::string_view kCommandsTransferred = "Commands transferred: ";
 
 // Edit context menu.

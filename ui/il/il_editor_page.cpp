@@ -117,7 +117,8 @@ IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
     QMessageBox::warning(this, title, text);
   };
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BuildFileBar());
+  fileBar_ = BuildFileBar();
+  layout->addWidget(fileBar_);
   layout->addWidget(BuildTransferBar());
   BuildColumns();
   ConnectSignals();
@@ -207,13 +208,18 @@ QWidget* IlEditorPage::BuildTransferBar() {
   lblProgramReadingCounter_ =
       new QLabel(ToQt(il_texts::kCommandsCount) + QLatin1Char('0'), pnlProgramReading_);
   lblProgramReadingCounter_->setObjectName(QStringLiteral("lblProgramReadingCounter"));
+  btnCancelReading_ =
+      MakeNamed<QPushButton>("btnCancelReading", il_texts::kCancelReading, pnlProgramReading_);
   auto* readingLayout = new QHBoxLayout(pnlProgramReading_);
   readingLayout->addWidget(new QLabel(ToQt(il_texts::kProgramReading), pnlProgramReading_));
   readingLayout->addWidget(lblProgramReadingCounter_);
   readingLayout->addStretch();
+  readingLayout->addWidget(btnCancelReading_);
   pnlProgramReading_->hide();
 
-  auto* row = new QHBoxLayout;
+  transferRow_ = new QWidget(panel);
+  auto* row = new QHBoxLayout(transferRow_);
+  row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(kindGroup);
   row->addWidget(chbxReadProtection_);
   row->addWidget(btnSendToControllerIL_);
@@ -223,7 +229,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
   row->addWidget(pbTransfer_, 1);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(row);
+  layout->addWidget(transferRow_);
   layout->addWidget(pnlProgramReading_);
   return panel;
 }
@@ -231,6 +237,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
 void IlEditorPage::BuildColumns() {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName(QStringLiteral("splitterIL"));
+  columns_ = splitter;
   splitter->setChildrenCollapsible(false);
   RichEditILP_ = MakeColumn<IlProgramEdit>("RichEditILP", false, splitter);
   MemoParamValues_ = MakeColumn<QPlainTextEdit>("MemoParamValues", true, splitter);
@@ -458,7 +465,14 @@ int IlEditorPage::PrintProgram(QPrinter& printer) {
   return PrintIlListing(printer, NumberLines(), ProgramLines(), RichEditILP_->font());
 }
 
-void IlEditorPage::ShowReadingPanel(bool shown) { pnlProgramReading_->setVisible(shown); }
+void IlEditorPage::ShowReadingPanel(bool shown) {
+  pnlProgramReading_->setVisible(shown);
+  btnCancelReading_->setEnabled(shown);
+}
+
+void IlEditorPage::SetReadingLock(bool locked) {
+  for (QWidget* part : {fileBar_, transferRow_, columns_}) part->setEnabled(!locked);
+}
 
 void IlEditorPage::ShowReadingCount(int count) {
   lblProgramReadingCounter_->setText(ToQt(il_texts::kCommandsCount) + QString::number(count));

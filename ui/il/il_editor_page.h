@@ -67,8 +67,11 @@ class IlEditorPage : public QWidget {
   // Prints the listing; answers the pages printed.
   int PrintProgram(QPrinter& printer);
 
-  // Program download progress: the reading panel and its "Commands: " count.
+  // Program download progress: the reading panel and its "Commands: " count. While the panel
+  // shows, the rest of the page takes no input (SetReadingLock), but the panel stays readable
+  // and its Cancel button works.
   void ShowReadingPanel(bool shown);
+  void SetReadingLock(bool locked);
   void ShowReadingCount(int count);
   // Upload progress: "Commands transferred: " and the bar.
   void ShowTransferProgress(int transferred, int total);
@@ -88,6 +91,7 @@ class IlEditorPage : public QWidget {
   QPlainTextEdit* ProgramColumn() const;
   QPushButton* UploadButton() const { return btnSendToControllerIL_; }
   QPushButton* ReadButton() const { return btnReadProgFromController_; }
+  QPushButton* CancelReadingButton() const { return btnCancelReading_; }
   bool ServiceProgramChosen() const;
   bool ReadProtectionChosen() const;
 
@@ -138,6 +142,11 @@ class IlEditorPage : public QWidget {
   QProgressBar* pbTransfer_ = nullptr;
   QWidget* pnlProgramReading_ = nullptr;
   QLabel* lblProgramReadingCounter_ = nullptr;
+  QPushButton* btnCancelReading_ = nullptr;
+  // What the reading lock disables.
+  QWidget* fileBar_ = nullptr;
+  QWidget* transferRow_ = nullptr;
+  QWidget* columns_ = nullptr;
 };
 
 }  // namespace quarn::ui

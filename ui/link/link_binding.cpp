@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -125,6 +126,8 @@ void LinkBinding::BindControls() {
   IlEditorPage* il = parts_.ilEditor;
   connect(il->UploadButton(), &QPushButton::clicked, this, &LinkBinding::UploadClicked);
   connect(il->ReadButton(), &QPushButton::clicked, this, &LinkBinding::ReadClicked);
+  connect(il->CancelReadingButton(), &QPushButton::clicked, this,
+          &LinkBinding::CancelReadingClicked);
   connect(parts_.stateTimer, &QTimer::timeout, this, [this] { session_->StateTimerTick(); });
   connect(parts_.resetTimer, &QTimer::timeout, this, [this] { session_->ResetTimerTick(); });
 }
@@ -274,7 +277,8 @@ void LinkBinding::ReadClicked() {
   // The user answered Yes to "The commands list is not empty. Clear it?".
   if (!listEmpty) parts_.ilEditor->ClearProgram();
   parts_.status->controls().lblResult->clear();
-  parts_.pages->setEnabled(false);
+  LockPages(true);
+  parts_.ilEditor->ShowReadingCount(0);
   parts_.ilEditor->ShowReadProgress(0, true);
 }
 
@@ -400,7 +404,24 @@ void LinkBinding::EditorLineReplaced(int index, const std::string& text) {
 
 void LinkBinding::ReadingPanel(bool shown) {
   parts_.ilEditor->ShowReadingPanel(shown);
-  parts_.pages->setEnabled(!shown);
+  LockPages(shown);
+}
+
+// No page takes input while a program is read into the list, but the reading panel stays
+// readable and can cancel.
+void LinkBinding::LockPages(bool locked) {
+  parts_.pages->tabBar()->setEnabled(!locked);
+  for (int index = 0; index < parts_.pages->count(); ++index) {
+    QWidget* page = parts_.pages->widget(index);
+    if (page != parts_.ilEditor) page->setEnabled(!locked);
+  }
+  parts_.ilEditor->SetReadingLock(locked);
+}
+
+void LinkBinding::CancelReadingClicked() {
+  if (shutDown_ || !transfer_->Reading()) return;
+  parts_.ilEditor->CancelReadingButton()->setEnabled(false);  // the read ends at its next step
+  transfer_->StopReading();
 }
 
 void LinkBinding::CommandsRead(int count) {

@@ -79,6 +79,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void Disconnect();
   void UploadClicked();
   void ReadClicked();
+  void CancelReadingClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();
   void UserProgramCodeClicked();
@@ -131,6 +132,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ShowMotion(const link::TControllerState& state);
   void TakeCommAnswer(const link::TAcceptedAnswer& answer);
   void ShowMessage(const std::string& text);
+  void LockPages(bool locked);
 
   const shell::TCommonDatas& datas_;
   Parts parts_;

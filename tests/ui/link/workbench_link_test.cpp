@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -37,6 +39,9 @@ namespace {
 // Bounds of the waits: generous, for a loaded machine and the sanitizer builds.
 constexpr int kConnectBound = 15000;
 constexpr int kTransferBound = 30000;
+// The simulator answers at memory speed: a program this long still takes a good second to read,
+// long enough for a test to see the read running.
+constexpr std::size_t kLongProgram = 20000;
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -213,9 +218,10 @@ class WorkbenchLinkTest : public QObject {
 
     QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
     QCOMPARE(bench.questions, QStringList{Text(quarn::link::texts::kClearListQuestion)});
-    QVERIFY(!bench.Window().Pages()->isEnabled());  // no editing while the list is being filled
+    // No editing while the list is being filled.
+    QVERIFY(!editor->ProgramColumn()->isEnabled());
     QVERIFY(QTest::qWaitFor([&] { return !bench.Link().Transfer().Reading(); }, kTransferBound));
-    QVERIFY(QTest::qWaitFor([&] { return bench.Window().Pages()->isEnabled(); }, kTransferBound));
+    QVERIFY(QTest::qWaitFor([&] { return editor->ProgramColumn()->isEnabled(); }, kTransferBound));
     std::vector<std::string> expected = program;
     expected.push_back("//Totally 7 commands were read from the controller");
     QCOMPARE(editor->ProgramLines(), expected);
@@ -358,7 +364,7 @@ class WorkbenchLinkTest : public QObject {
   void closingDuringADownloadEndsPromptly() {
     auto bench = std::make_unique<Workbench>(settings_);
     QVERIFY(bench->ConnectSimulator());
-    std::vector<std::string> program(3000, "LD\tX0");
+    std::vector<std::string> program(kLongProgram, "LD\tX0");
     program.push_back("END");
     std::string error;
     QVERIFY(bench->Controller([&](sim::TController& c) {
@@ -376,6 +382,81 @@ class WorkbenchLinkTest : public QObject {
     bench->Window().close();
     bench.reset();
     QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+  }
+
+  void aReadCountsFromZeroCanBeCancelledAndKnowsAnEmptyController() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    auto* counter = editor->findChild<QLabel*>(QStringLiteral("lblProgramReadingCounter"));
+    auto* panel = editor->findChild<QWidget*>(QStringLiteral("pnlProgramReading"));
+    // The pages take input again with the download's last message, after the list is filled.
+    const auto readEnded = [&] {
+      return QTest::qWaitFor(
+          [&] {
+            return !bench.Link().Transfer().Reading() && editor->ProgramColumn()->isEnabled() &&
+                   !panel->isVisible();
+          },
+          kTransferBound);
+    };
+
+    // A controller nothing was ever written to: said at once, as a comment line.
+    QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
+    QVERIFY(readEnded());
+    QCOMPARE(editor->ProgramLines(),
+             (std::vector<std::string>{"//The controller holds no program."}));
+
+    std::vector<std::string> program(kLongProgram, "LD\tX0");
+    program.push_back("END");
+    std::string error;
+    QVERIFY(bench.Controller([&](sim::TController& c) {
+      return c.LoadProgram(sim::TProgramSlot::Main, program, error);
+    }));
+    for (int round = 0; round < 2; ++round) {
+      QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
+      // Each read counts from 0, whatever the last one reached.
+      QCOMPARE(counter->text(), QStringLiteral("Commands: 0"));
+      QVERIFY(QTest::qWaitFor([&] { return counter->text() != QStringLiteral("Commands: 0"); },
+                              kTransferBound));
+      // The panel stays readable while the pages take no input.
+      QVERIFY(panel->isVisible() && panel->isEnabled());
+      QVERIFY(!bench.Window().Pages()->tabBar()->isEnabled());
+      QVERIFY(!editor->ProgramColumn()->isEnabled());
+      QTest::mouseClick(editor->CancelReadingButton(), Qt::LeftButton);
+      QVERIFY(readEnded());
+      QVERIFY(editor->ProgramColumn()->isEnabled());
+      QVERIFY(bench.Window().Pages()->tabBar()->isEnabled());
+      // What was read stays, marked as not complete.
+      const std::vector<std::string> lines = editor->ProgramLines();
+      QVERIFY(lines.size() > 1 && lines.size() < program.size());
+      QCOMPARE(lines.back(), std::string("//The program was not read completely."));
+      QCOMPARE(lines.front(), std::string("LD\tX0"));
+    }
+    // The status poll goes on after the cancelled read.
+    QVERIFY(
+        QTest::qWaitFor([&] { return bench.Window().StatusTimer()->isActive(); }, kConnectBound));
+  }
+
+  void aProtectedProgramIsReportedInCommentLines() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    bench.Controller([](sim::TController& c) {
+      std::string error;
+      c.LoadProgram(sim::TProgramSlot::Main, {"LD\tX0", "END"}, error);
+      c.Memory().Protect(sim::TProgramSlot::Main, false);
+    });
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !bench.Link().Transfer().Reading(); }, kTransferBound));
+    QVERIFY(QTest::qWaitFor([&] { return editor->ProgramColumn()->isEnabled(); }, kTransferBound));
+    const std::vector<std::string> lines = editor->ProgramLines();
+    QCOMPARE(lines.size(), std::size_t{3});
+    for (const std::string& line : lines) QVERIFY2(line.starts_with("//"), line.c_str());
+    QVERIFY(lines[0].find("Unable to read the program.") != std::string::npos);
+    // Nothing of it is taken for an instruction: the upload refuses nothing and sends the head.
+    QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+    QVERIFY(bench.WaitUploadEnded());
+    QVERIFY(bench.messages.isEmpty());
   }
 
   void writeLogOffKeepsTheTransferLogEmpty() {
