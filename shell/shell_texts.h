@@ -9,6 +9,8 @@ namespace quarn::shell::texts {
 inline constexpr std::string_view kTitlePrefix = "Quarn-Program-Modbus, ver.";
 inline constexpr std::string_view kTitleSeparator = "  -  ";
 inline constexpr std::string_view kShowLogList = "Show Log List";
+// The title of the workbench's message boxes: short, where the window title would be cut.
+inline constexpr std::string_view kMessageTitle = "Quarn workbench";
 
 // Settings file. The original tool read it silently; a caller that wants to tell the user why
 // the defaults are in use shows these.

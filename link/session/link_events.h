@@ -93,6 +93,12 @@ class TLinkEvents {
   // A model was selected (by the identification or by the user): adapt the window to it.
   virtual void ModelSelected(const TDeviceDescription& description) { (void)description; }
 
+  // Upload: the list was refused at its line `index` (counted from 0); `message` says why. The
+  // window shows that line; without that, the message is all there is.
+  virtual void WrongLineFound(int index, const std::string& message) {
+    (void)index;
+    MessageBox(message);
+  }
   // Upload: a wrong line of the IL list was turned into the comment line `text`.
   virtual void EditorLineReplaced(int index, const std::string& text) {
     (void)index;

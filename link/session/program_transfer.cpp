@@ -148,7 +148,10 @@ TUploadList BuildUploadList(const std::vector<std::string>& lines, TProgramKind 
       const std::string prefix = program_model::WrongLinePrefix(parsed.Code);
       if (!prefix.empty()) upload.Replacement = prefix + lines[i];
       upload.WrongLine = static_cast<int>(i);
-      upload.Message = std::string(texts::kWrongCommandInList) + "\"" + std::string(code) + "\"" +
+      // Tabs shown as single blanks: a tab in a message box jumps wide and wraps the text apart.
+      std::string shown(code);
+      std::replace(shown.begin(), shown.end(), '\t', ' ');
+      upload.Message = std::string(texts::kWrongCommandInList) + "\"" + shown + "\"" +
                        std::string(texts::kWrongCommandLine) + std::to_string(i);
       upload.List.clear();
       return upload;
@@ -191,7 +194,11 @@ bool TProgramTransfer::Upload(std::vector<std::string>& lines, TProgramKind kind
       lines[static_cast<std::size_t>(upload.WrongLine)] = upload.Replacement;
       events.EditorLineReplaced(upload.WrongLine, upload.Replacement);
     }
-    events.MessageBox(upload.Message);
+    if (upload.WrongLine >= 0) {
+      events.WrongLineFound(upload.WrongLine, upload.Message);
+    } else {
+      events.MessageBox(upload.Message);
+    }
     return false;
   }
   return session_.Modbus().SendRequests(true, session_.DeviceId(), std::string(texts::kLabelUpload),

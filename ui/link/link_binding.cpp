@@ -16,6 +16,7 @@
 #include "link/session/link_texts.h"
 #include "program_model/il_editor.h"
 #include "shell/link_settings.h"
+#include "shell/shell_texts.h"
 #include "simulator/simulator.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/link/comm_parameters_dialog.h"
@@ -47,15 +48,19 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
                          std::unique_ptr<link::TPortScanner> scanner, QObject* parent)
     : QObject(parent), datas_(datas), parts_(std::move(parts)), scanner_(std::move(scanner)) {
   setObjectName(QStringLiteral("LinkBinding"));
-  dialogs_.message = [this](const QString& text) {
-    QMessageBox::information(parts_.dialogParent, parts_.dialogParent->windowTitle(), text);
+  const QString title = ToQt(shell::texts::kMessageTitle);
+  dialogs_.message = [this, title](const QString& text) {
+    QMessageBox::information(parts_.dialogParent, title, text);
   };
-  dialogs_.askYesCancel = [this](const QString& question) {
-    return QMessageBox::question(parts_.dialogParent, parts_.dialogParent->windowTitle(), question,
+  dialogs_.warning = [this, title](const QString& text) {
+    QMessageBox::warning(parts_.dialogParent, title, text);
+  };
+  dialogs_.askYesCancel = [this, title](const QString& question) {
+    return QMessageBox::question(parts_.dialogParent, title, question,
                                  QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
   };
-  dialogs_.askYesNo = [this](const QString& question) {
-    return QMessageBox::question(parts_.dialogParent, parts_.dialogParent->windowTitle(), question,
+  dialogs_.askYesNo = [this, title](const QString& question) {
+    return QMessageBox::question(parts_.dialogParent, title, question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   link::TLinkEvents& events = *this;
@@ -78,6 +83,7 @@ LinkBinding::~LinkBinding() { Shutdown(); }
 
 void LinkBinding::SetDialogs(Dialogs dialogs) {
   if (dialogs.message) dialogs_.message = std::move(dialogs.message);
+  if (dialogs.warning) dialogs_.warning = std::move(dialogs.warning);
   if (dialogs.askYesCancel) dialogs_.askYesCancel = std::move(dialogs.askYesCancel);
   if (dialogs.askYesNo) dialogs_.askYesNo = std::move(dialogs.askYesNo);
 }
@@ -400,6 +406,13 @@ void LinkBinding::ModelSelected(const link::TDeviceDescription&) {
 
 void LinkBinding::EditorLineReplaced(int index, const std::string& text) {
   parts_.ilEditor->ReplaceLine(index, text);
+}
+
+void LinkBinding::WrongLineFound(int index, const std::string& message) {
+  // The line to mend is shown before the message, so that the user reads both together.
+  parts_.pages->setCurrentWidget(parts_.ilEditor);
+  parts_.ilEditor->HighlightLine(index);
+  dialogs_.warning(ToQt(message));
 }
 
 void LinkBinding::ReadingPanel(bool shown) {

@@ -61,6 +61,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // How the user is told and asked; message boxes unless a test brings its own.
   struct Dialogs {
     std::function<void(const QString&)> message;
+    std::function<void(const QString&)> warning;
     std::function<bool(const QString&)> askYesCancel;
     std::function<bool(const QString&)> askYesNo;
   };
@@ -117,6 +118,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ControllerStateChanged(const link::TStateChanges& changed) override;
   void ModelSelected(const link::TDeviceDescription& description) override;
   void EditorLineReplaced(int index, const std::string& text) override;
+  void WrongLineFound(int index, const std::string& message) override;
   void ReadingPanel(bool shown) override;
   void CommandsRead(int count) override;
   void ProgramRead(const std::vector<std::string>& lines) override;

@@ -177,17 +177,20 @@ class IlEditorPageTest : public QObject {
 
   void cleanUpThroughItsButton() {
     Fixture f;
-    f.program->setPlainText(QStringLiteral("LD\tM0\n\nFOO\tM1\nOUT\tY0"));
+    // A line with text after its last operand is refused by the upload: Comment marks it too.
+    f.program->setPlainText(QStringLiteral("LD\tM0\n\nFOO\tM1\nOUT\tY0\tY1\nOUT\tY0"));
     auto* cleanUp = f.page.findChild<QPushButton*>(QStringLiteral("btnCleanUpILP"));
     f.page.findChild<QRadioButton*>(QStringLiteral("rbWrongLinesComment"))->setChecked(true);
     QTest::mouseClick(cleanUp, Qt::LeftButton);
-    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "// wrong command: -> FOO\tM1", "OUT\tY0"}));
+    QCOMPARE(f.page.ProgramLines(),
+             (Lines{"LD\tM0", "// wrong command: -> FOO\tM1",
+                    "// wrong parameters number: -> OUT\tY0\tY1", "OUT\tY0"}));
 
     f.program->undo();  // one step back
-    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "", "FOO\tM1", "OUT\tY0"}));
+    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "", "FOO\tM1", "OUT\tY0\tY1", "OUT\tY0"}));
     f.page.findChild<QRadioButton*>(QStringLiteral("rbWrongLinesClear"))->setChecked(true);
     QTest::mouseClick(cleanUp, Qt::LeftButton);
-    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0"}));
+    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0\tY1", "OUT\tY0"}));  // no text lost
   }
 
   void clearEmptiesProgramAndValues() {

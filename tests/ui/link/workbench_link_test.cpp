@@ -62,6 +62,7 @@ class Workbench {
     window_.AttachLogWindow(&logs_);
     LinkBinding::Dialogs dialogs;
     dialogs.message = [this](const QString& text) { messages << text; };
+    dialogs.warning = [this](const QString& text) { warnings << text; };
     dialogs.askYesCancel = [this](const QString& question) {
       questions << question;
       return yes;
@@ -111,6 +112,7 @@ class Workbench {
   }
 
   QStringList messages;
+  QStringList warnings;
   QStringList questions;
   bool yes = true;
 
@@ -435,6 +437,25 @@ class WorkbenchLinkTest : public QObject {
     // The status poll goes on after the cancelled read.
     QVERIFY(
         QTest::qWaitFor([&] { return bench.Window().StatusTimer()->isActive(); }, kConnectBound));
+  }
+
+  void anUploadRefusedAtAWrongLineShowsThatLine() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    editor->SetProgramText(QStringLiteral("LD\tX0\n// note\nMOV\tK1\nEND"));
+    bench.Window().Pages()->setCurrentIndex(0);  // the user is on another page
+    QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+    // A warning whose command reads in one piece, the line turned into a comment and selected.
+    QCOMPARE(
+        bench.warnings,
+        QStringList{QStringLiteral("There is a wrong command in the list: \"MOV K1\". Line: 2")});
+    QVERIFY(bench.messages.isEmpty());
+    QCOMPARE(bench.Window().Pages()->currentWidget(), editor);
+    const QTextCursor caret = editor->ProgramColumn()->textCursor();
+    QCOMPARE(caret.blockNumber(), 2);
+    QCOMPARE(caret.selectedText(), QStringLiteral("// wrong parameters number: -> MOV\tK1"));
+    QVERIFY(!bench.Link().UploadRunning());
   }
 
   void aProtectedProgramIsReportedInCommentLines() {
