@@ -32,6 +32,8 @@ inline constexpr std::string_view kLogStr = "Str: ";
 inline constexpr std::string_view kLogFolderError = "Can not create folder \"logs\": ";
 inline constexpr std::string_view kLogSaveError = "Error saving log to file: ";
 inline constexpr std::string_view kLogSaved = "Transferring log is saved to file: ";
+// Beside the buttons: where "Save to file" and the automatic saves write.
+inline constexpr std::string_view kLogFolderShown = "Log files go to: ";
 
 // "Program Settings" dialog.
 inline constexpr std::string_view kSettingsCaption = "Program Settings";

@@ -47,10 +47,13 @@ TFormLogs::TFormLogs(const shell::TCommonDatas& datas, std::string applicationFo
   errorPanel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   errorPanel_->hide();
 
+  auto* folder = new QLabel(ToQt(shell::texts::kLogFolderShown) + ToQt(log_.LogFolder()), this);
+  folder->setObjectName(QStringLiteral("lblLogFolder"));
+  folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnClear_);
   buttons->addWidget(btnSaveToFile_);
-  buttons->addStretch();
+  buttons->addWidget(folder, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(errorPanel_);
   layout->addWidget(richeditLog_, 1);

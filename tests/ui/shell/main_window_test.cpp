@@ -205,6 +205,8 @@ class MainWindowTest : public QObject {
     }
     const QString saved = dir_.filePath(QStringLiteral("full/logs/09-12-2025 14-03-27.txt"));
     QVERIFY(QFile::exists(saved));
+    QCOMPARE(logs.findChild<QLabel*>(QStringLiteral("lblLogFolder"))->text(),
+             QStringLiteral("Log files go to: ") + dir_.filePath(QStringLiteral("full/logs")));
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count('\n'), 101);
