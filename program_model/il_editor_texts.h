@@ -21,6 +21,9 @@ inline constexpr std::string_view kEnumerateHint =
 // Buttons.
 inline constexpr std::string_view kOpen = "Open";
 inline constexpr std::string_view kSave = "Save";
+inline constexpr std::string_view kSaveAs = "Save As";
+// The list as a document, in the question before its unsaved edits would be lost.
+inline constexpr std::string_view kDocumentKind = "IL list";
 inline constexpr std::string_view kClear = "Clear";
 inline constexpr std::string_view kCleanUp = "Clean up";
 inline constexpr std::string_view kPrint = "Print";

@@ -12,6 +12,16 @@ inline constexpr std::string_view kShowLogList = "Show Log List";
 // The title of the workbench's message boxes: short, where the window title would be cut.
 inline constexpr std::string_view kMessageTitle = "Quarn workbench";
 
+// Documents and their files.
+inline constexpr std::string_view kUntitled = "Untitled";
+inline constexpr std::string_view kUntitledFileStem = "untitled";
+inline constexpr std::string_view kModifiedMark = "*";
+inline constexpr std::string_view kDocumentTitleSeparator = " - ";
+inline constexpr std::string_view kUnsavedChanges = "The ";
+inline constexpr std::string_view kUnsavedChangesTail =
+    " has changes that are not saved. Save them?";
+inline constexpr std::string_view kRecentFilesStoreName = "recent-files";
+
 // Settings file. The original tool read it silently; a caller that wants to tell the user why
 // the defaults are in use shows these.
 inline constexpr std::string_view kSettingsFileName = "quarn-program-modbus.txt";

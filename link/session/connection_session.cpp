@@ -136,8 +136,17 @@ void TConnectionSession::SetPollInterval(int intervalMs) {
 
 void TConnectionSession::StopStateTimer() { SetTimers(false, timers_.ResetTimerEnabled); }
 
+void TConnectionSession::PausePolling(bool paused) {
+  paused_ = paused;
+  if (paused) {
+    StopStateTimer();
+  } else {
+    RestartStateTimer();
+  }
+}
+
 void TConnectionSession::RestartStateTimer() {
-  if (!port_.IsOpen()) return;
+  if (!port_.IsOpen() || paused_) return;
   SetTimers(true, modbus_.Identifying() ? timers_.ResetTimerEnabled : true);
 }
 
@@ -148,7 +157,9 @@ void TConnectionSession::SetDebugging(bool active, bool monitoring) {
 
 // One register per tick, so that a command list never waits long for the link.
 void TConnectionSession::StateTimerTick() {
-  if (!port_.IsOpen() || modbus_.Identifying() || debugging_ || modbus_.CommandBusy()) return;
+  if (!port_.IsOpen() || modbus_.Identifying() || debugging_ || paused_ || modbus_.CommandBusy()) {
+    return;
+  }
   const TRegistersArray& polled = CurrentDescription().PollRegisters;
   if (polled.empty()) return;
   if (poll_position_ >= polled.size()) poll_position_ = 0;

@@ -1,7 +1,9 @@
 #include "ui/il/il_editor_page.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include "program_model/il_editor_texts.h"
 #include "program_model/il_parser.h"
 #include "shell/common_datas.h"
+#include "shell/shell_texts.h"
 #include "ui/il/edit_context_menu.h"
 #include "ui/il/il_column_sync.h"
 #include "ui/il/il_printer.h"
@@ -108,6 +111,15 @@ QStringList ProgramFileFilters() {
   return {ToQt(il_texts::kFileFilterPrograms), ToQt(il_texts::kFileFilterAll)};
 }
 
+shell::DiscardAnswer AskDiscard(QWidget* parent, const QString& question) {
+  const auto button = QMessageBox::warning(
+      parent, ToQt(shell::texts::kMessageTitle), question,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (button == QMessageBox::Save) return shell::DiscardAnswer::Save;
+  if (button == QMessageBox::Discard) return shell::DiscardAnswer::Discard;
+  return shell::DiscardAnswer::Cancel;
+}
+
 }  // namespace
 
 IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
@@ -115,6 +127,10 @@ IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
   clearAsker_ = [this] { return AskClearProgram(this); };
   showMessage_ = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
+  };
+  discardAsker_ = [this](const QString& question) { return AskDiscard(this, question); };
+  chooseFile_ = [this](FileDialogKind kind, const QString& proposed) {
+    return ChooseFileWithDialog(kind, proposed);
   };
   auto* layout = new QVBoxLayout(this);
   fileBar_ = BuildFileBar();
@@ -261,8 +277,8 @@ void IlEditorPage::BuildColumns() {
 
 void IlEditorPage::ConnectSignals() {
   connect(btnLoadProg_, &QPushButton::clicked, this, &IlEditorPage::OpenWithDialog);
-  connect(btnSaveProg_, &QPushButton::clicked, this, &IlEditorPage::SaveWithDialog);
-  connect(btnClearILP_, &QPushButton::clicked, this, &IlEditorPage::ClearProgram);
+  connect(btnSaveProg_, &QPushButton::clicked, this, &IlEditorPage::Save);
+  connect(btnClearILP_, &QPushButton::clicked, this, &IlEditorPage::ClearClicked);
   connect(btnCleanUpILP_, &QPushButton::clicked, this, &IlEditorPage::CleanUp);
   connect(btnPrinterIL_, &QPushButton::clicked, this, &IlEditorPage::PrintWithDialog);
   connect(BtnEnumerate_, &QPushButton::clicked, this, &IlEditorPage::Enumerate);
@@ -273,6 +289,11 @@ void IlEditorPage::ConnectSignals() {
   connect(RichEditILP_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int) { NoteChange(position); });
   connect(TimerUpdateNum_, &QTimer::timeout, this, &IlEditorPage::TimerUpdateNumTimer);
+  // Undoing back to the saved text makes the document unmodified again.
+  connect(RichEditILP_->document(), &QTextDocument::modificationChanged, this, [this](bool on) {
+    document_.SetModified(on);
+    emit DocumentChanged();
+  });
 }
 
 std::vector<std::string> IlEditorPage::ProgramLines() const { return ColumnLines(RichEditILP_); }
@@ -409,15 +430,18 @@ void IlEditorPage::Enumerate() {
   editor_.SetEnumerateRunning(false);
 }
 
-void IlEditorPage::LoadProgramFile(const QString& path) {
+bool IlEditorPage::LoadProgramFile(const QString& path) {
+  const bool wasEmpty = RichEditILP_->document()->isEmpty();
   ClearAnswer answer = ClearAnswer::No;
-  if (!RichEditILP_->document()->isEmpty()) answer = clearAsker_();
-  if (answer == ClearAnswer::Cancel) return;
+  if (!wasEmpty) answer = clearAsker_();
+  if (answer == ClearAnswer::Cancel) return false;
+  // Replacing the list would lose its unsaved edits: the user says first what becomes of them.
+  if (answer == ClearAnswer::Yes && !ConfirmDiscard()) return false;
   // The file is read before anything is cleared: a file that cannot be read costs no program.
   program_model::ProgramFile file = program_model::ReadProgramFile(ToStd(path));
   if (!file.Read) {
     showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(file.Error));
-    return;
+    return false;
   }
   std::vector<std::string> program = ProgramLines();
   program_model::ApplyLoadedLines(program, std::move(file.Lines), answer);
@@ -427,18 +451,59 @@ void IlEditorPage::LoadProgramFile(const QString& path) {
   editor_.SetNumberingEnabled(true);
   RenumberLines(0);
   QGuiApplication::restoreOverrideCursor();
+  // Appended to a list, the file's lines become edits of that list's document.
+  if (wasEmpty || answer == ClearAnswer::Yes) TakeFile(path);
+  emit FileOpened(path);
+  return true;
 }
 
 bool IlEditorPage::SaveProgramFile(const QString& path) {
   const program_model::SaveResult result =
       program_model::SaveProgramFile(ToStd(path), ProgramLines());
-  if (!result.Saved) showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(result.Error));
-  return result.Saved;
+  if (!result.Saved) {
+    showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(result.Error));
+    return false;
+  }
+  TakeFile(path);
+  emit FileSaved(path);
+  return true;
+}
+
+void IlEditorPage::TakeFile(const QString& path) {
+  document_.TakeFile(ToStd(path));
+  RichEditILP_->document()->setModified(false);
+  emit DocumentChanged();
+}
+
+bool IlEditorPage::Save() {
+  if (!document_.HasFile()) return SaveAs();
+  return SaveProgramFile(ToQt(document_.Path()));
+}
+
+bool IlEditorPage::SaveAs() {
+  const QString proposed = ToQt(
+      shell::ProposedSavePath(document_, ToStd(QDir::currentPath()), il_texts::kDefaultSuffix));
+  const QString path = chooseFile_(FileDialogKind::Save, proposed);
+  return !path.isEmpty() && SaveProgramFile(path);
+}
+
+bool IlEditorPage::ConfirmDiscard() {
+  return shell::MayDiscard(
+      document_, il_texts::kDocumentKind,
+      [this](const std::string& question) { return discardAsker_(ToQt(question)); },
+      [this] { return Save(); });
 }
 
 void IlEditorPage::ClearProgram() {
   ReplaceProgramLines({});
   MemoParamValues_->clear();
+  document_.Reset();
+  RichEditILP_->document()->setModified(false);
+  emit DocumentChanged();
+}
+
+void IlEditorPage::ClearClicked() {
+  if (ConfirmDiscard()) ClearProgram();
 }
 
 void IlEditorPage::CleanUp() {
@@ -501,18 +566,30 @@ void IlEditorPage::SetTransferEnabled(bool enabled) {
 }
 
 void IlEditorPage::OpenWithDialog() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, ToQt(il_texts::kOpen), {}, ProgramFileFilters().join(QStringLiteral(";;")));
+  // The poll goes on after the file is loaded or the dialog was cancelled.
+  emit PollingPaused(true);
+  const QString folder =
+      document_.HasFile() ? QFileInfo(ToQt(document_.Path())).absolutePath() : QString();
+  const QString path = chooseFile_(FileDialogKind::Open, folder);
   if (!path.isEmpty()) LoadProgramFile(path);
+  emit PollingPaused(false);
 }
 
-void IlEditorPage::SaveWithDialog() {
-  QFileDialog dialog(this, ToQt(il_texts::kSave));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
+QString IlEditorPage::ChooseFileWithDialog(FileDialogKind kind, const QString& proposed) {
+  const bool save = kind == FileDialogKind::Save;
+  QFileDialog dialog(this, ToQt(save ? il_texts::kSaveAs : il_texts::kOpen));
   dialog.setNameFilters(ProgramFileFilters());
-  dialog.setDefaultSuffix(ToQt(il_texts::kDefaultSuffix));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveProgramFile(dialog.selectedFiles().constFirst());
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Added only to a name without an extension: "conveyor.il" stays as it is.
+    dialog.setDefaultSuffix(ToQt(il_texts::kDefaultSuffix));
+    dialog.selectFile(proposed);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!proposed.isEmpty()) dialog.setDirectory(proposed);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 void IlEditorPage::PrintWithDialog() {

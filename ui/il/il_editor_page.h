@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_model/il_editor.h"
+#include "shell/document_state.h"
 
 class QCheckBox;
 class QLabel;
@@ -33,12 +34,25 @@ class IlEditorPage : public QWidget {
   using ClearAsker = std::function<program_model::ClearAnswer()>;
   // Tells the user about a failure (title, text).
   using MessageShower = std::function<void(const QString&, const QString&)>;
+  // Asks what becomes of unsaved edits before they would be lost.
+  using DiscardAsker = std::function<shell::DiscardAnswer(const QString& question)>;
+  // The file dialogs: the file chosen, empty when cancelled. `proposed` is the file (to save) or
+  // the folder (to open) the dialog starts with.
+  enum class FileDialogKind { Open, Save };
+  using FileChooser = std::function<QString(FileDialogKind kind, const QString& proposed)>;
 
   explicit IlEditorPage(QWidget* parent = nullptr);
   ~IlEditorPage() override;
 
   void SetClearAsker(ClearAsker asker) { clearAsker_ = std::move(asker); }
   void SetMessageShower(MessageShower shower) { showMessage_ = std::move(shower); }
+  void SetDiscardAsker(DiscardAsker asker) { discardAsker_ = std::move(asker); }
+  void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+  // The program as a document: its file and whether it holds unsaved edits.
+  const shell::TDocumentState& Document() const { return document_; }
+  // Asks before the unsaved edits of the list would be lost; false keeps them.
+  bool ConfirmDiscard();
 
   // The columns' lines: one per text block, none for an empty column.
   std::vector<std::string> ProgramLines() const;
@@ -52,11 +66,18 @@ class IlEditorPage : public QWidget {
   // Selects the whole line in the program column and scrolls to it.
   void HighlightLine(int line);
 
-  // Loads a program file into the program column (asking first when it is not empty).
-  void LoadProgramFile(const QString& path);
+  // Loads a program file into the program column (asking first when it is not empty). Answers
+  // whether the file's lines went into the list.
+  bool LoadProgramFile(const QString& path);
   // Saves the program column; false (after telling the user) when the file was not written.
   bool SaveProgramFile(const QString& path);
+  // Save: into the document's file when it has one, else as Save As.
+  bool Save();
+  // Save As: the save dialog proposes the document's file, its name and extension.
+  bool SaveAs();
+  // Empties the list: a new document without a file. ClearClicked asks about unsaved edits first.
   void ClearProgram();
+  void ClearClicked();
   void CleanUp();
   // Renumbers the whole program whatever the limit.
   void Enumerate();
@@ -81,9 +102,9 @@ class IlEditorPage : public QWidget {
   // Upload and Read need a connected controller.
   void SetTransferEnabled(bool enabled);
 
-  // The dialogs behind the buttons and menu items.
+  // The dialogs behind the buttons and menu items. The status poll pauses while the open
+  // dialog is up and until its file is loaded (PollingPaused).
   void OpenWithDialog();
-  void SaveWithDialog();
   void PrintWithDialog();
   void PrintToPdfWithDialog();
 
@@ -94,6 +115,15 @@ class IlEditorPage : public QWidget {
   QPushButton* CancelReadingButton() const { return btnCancelReading_; }
   bool ServiceProgramChosen() const;
   bool ReadProtectionChosen() const;
+
+ signals:
+  // The document's file or modified state changed.
+  void DocumentChanged();
+  // A file was read into the list or the list was written to it.
+  void FileOpened(const QString& path);
+  void FileSaved(const QString& path);
+  // The status poll is to pause (true) and go on (false).
+  void PollingPaused(bool paused);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -112,10 +142,15 @@ class IlEditorPage : public QWidget {
   void SetNumbers(std::vector<std::string> numbers);
   void ReplaceProgramLines(const std::vector<std::string>& lines);
   int ProgramLineCount() const;
+  void TakeFile(const QString& path);
+  QString ChooseFileWithDialog(FileDialogKind kind, const QString& proposed);
 
   program_model::IlEditor editor_;
   ClearAsker clearAsker_;
   MessageShower showMessage_;
+  DiscardAsker discardAsker_;
+  FileChooser chooseFile_;
+  shell::TDocumentState document_;
   bool shownOnce_ = false;
 
   IlProgramEdit* RichEditILP_ = nullptr;

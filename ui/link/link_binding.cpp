@@ -134,6 +134,9 @@ void LinkBinding::BindControls() {
   connect(il->ReadButton(), &QPushButton::clicked, this, &LinkBinding::ReadClicked);
   connect(il->CancelReadingButton(), &QPushButton::clicked, this,
           &LinkBinding::CancelReadingClicked);
+  connect(il, &IlEditorPage::PollingPaused, this, [this](bool paused) {
+    if (!shutDown_) session_->PausePolling(paused);
+  });
   connect(parts_.stateTimer, &QTimer::timeout, this, [this] { session_->StateTimerTick(); });
   connect(parts_.resetTimer, &QTimer::timeout, this, [this] { session_->ResetTimerTick(); });
 }
@@ -279,9 +282,12 @@ link::TProgramKind LinkBinding::ChosenProgramKind() const {
 void LinkBinding::ReadClicked() {
   if (shutDown_ || transfer_->Reading()) return;
   const bool listEmpty = parts_.ilEditor->ProgramEmpty();
+  // The program read replaces the list: its unsaved edits are saved or let go first.
+  if (!listEmpty && !parts_.ilEditor->ConfirmDiscard()) return;
   if (!transfer_->StartDownload(ChosenProgramKind(), listEmpty)) return;
-  // The user answered Yes to "The commands list is not empty. Clear it?".
-  if (!listEmpty) parts_.ilEditor->ClearProgram();
+  // The user answered Yes to "The commands list is not empty. Clear it?". The program read is a
+  // new document, not the file the list came from.
+  parts_.ilEditor->ClearProgram();
   parts_.status->controls().lblResult->clear();
   LockPages(true);
   parts_.ilEditor->ShowReadingCount(0);

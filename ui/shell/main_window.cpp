@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "link/device/device_models.h"
 #include "link/device/model_window.h"
 #include "link/port/port_texts.h"
+#include "shell/environment.h"
 #include "shell/settings_file.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/link/controller_panel.h"
@@ -54,7 +56,7 @@ QSize InitialSize() {
 
 TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPortScanner> scanner,
                      QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), recent_(shell::RecentFilesStorePath(shell::ProcessEnvironment())) {
   // Start-up: the shared data with its defaults, the title and icon, the window and its pages,
   // the model list, the settings file, whose values the timers and the link take, then the
   // link with the port list and its background scan; the first model is selected.
@@ -62,7 +64,9 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   setWindowTitle(ToQt(shell::WindowTitle(datas_)));
   setWindowIcon(BrandIcon(datas_.BrandIconName));
   BuildWindow();
+  recent_.Load();
   BuildMenus();
+  BindDocuments();
   FillModelList();
   ReadSettings(settingsPath);
   BuildTimers();
@@ -167,9 +171,17 @@ void TFormMain::BuildPages() {
 void TFormMain::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QString::fromLatin1(texts::kMenuFile));
   file->addAction(QString::fromLatin1(texts::kMenuOpen), QKeySequence::Open, ilEditor_,
-                  &IlEditorPage::OpenWithDialog);
+                  &IlEditorPage::OpenWithDialog)
+      ->setObjectName(QStringLiteral("actOpen"));
+  recentMenu_ = file->addMenu(QString::fromLatin1(texts::kMenuOpenRecent));
+  recentMenu_->setObjectName(QStringLiteral("menuOpenRecent"));
+  FillRecentMenu();
   file->addAction(QString::fromLatin1(texts::kMenuSave), QKeySequence::Save, ilEditor_,
-                  &IlEditorPage::SaveWithDialog);
+                  &IlEditorPage::Save)
+      ->setObjectName(QStringLiteral("actSave"));
+  file->addAction(QString::fromLatin1(texts::kMenuSaveAs), QKeySequence::SaveAs, ilEditor_,
+                  &IlEditorPage::SaveAs)
+      ->setObjectName(QStringLiteral("actSaveAs"));
   file->addSeparator();
   file->addAction(QString::fromLatin1(texts::kMenuPrint), QKeySequence::Print, ilEditor_,
                   &IlEditorPage::PrintWithDialog);
@@ -191,6 +203,75 @@ void TFormMain::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QString::fromLatin1(texts::kMenuHelp));
   help->addAction(QString::fromLatin1(texts::kMenuAbout), this, &TFormMain::ShowAbout);
+}
+
+// ---- Documents and files
+
+void TFormMain::BindDocuments() {
+  AddDocumentPage({ilEditor_,
+                   [this]() -> const shell::TDocumentState& { return ilEditor_->Document(); },
+                   [this] { return ilEditor_->ConfirmDiscard(); }});
+  connect(ilEditor_, &IlEditorPage::DocumentChanged, this, &TFormMain::UpdateTitle);
+  connect(ilEditor_, &IlEditorPage::FileOpened, this, &TFormMain::RememberFile);
+  connect(ilEditor_, &IlEditorPage::FileSaved, this, &TFormMain::RememberFile);
+  connect(pages_, &QTabWidget::currentChanged, this, &TFormMain::UpdateTitle);
+}
+
+void TFormMain::AddDocumentPage(DocumentPage page) {
+  documents_.push_back(std::move(page));
+  UpdateTitle();
+}
+
+bool TFormMain::ConfirmDiscardAll() {
+  for (const DocumentPage& page : documents_) {
+    if (!page.document().Modified()) continue;
+    // The page whose edits are asked about comes to the front.
+    pages_->setCurrentWidget(page.page);
+    if (!page.confirmDiscard()) return false;
+  }
+  return true;
+}
+
+const shell::TDocumentState& TFormMain::TitleDocument() const {
+  for (const DocumentPage& page : documents_) {
+    if (page.page == pages_->currentWidget()) return page.document();
+  }
+  return ilEditor_->Document();
+}
+
+void TFormMain::UpdateTitle() {
+  setWindowTitle(ToQt(shell::DocumentWindowTitle(shell::WindowTitle(datas_), TitleDocument())));
+}
+
+void TFormMain::RememberFile(const QString& path) {
+  recent_.Add(ToStd(QFileInfo(path).absoluteFilePath()));
+  FillRecentMenu();
+}
+
+void TFormMain::FillRecentMenu() {
+  recentMenu_->clear();
+  for (const std::string& path : recent_.Paths()) {
+    const QString file = ToQt(path);
+    QAction* entry = recentMenu_->addAction(QFileInfo(file).fileName() + QStringLiteral("  (") +
+                                            QFileInfo(file).absolutePath() + QLatin1Char(')'));
+    entry->setData(file);
+    connect(entry, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+  }
+  recentMenu_->addSeparator();
+  QAction* clear =
+      recentMenu_->addAction(QString::fromLatin1(texts::kMenuClearRecent), this, [this] {
+        recent_.Clear();
+        FillRecentMenu();
+      });
+  clear->setEnabled(!recent_.Paths().empty());
+  recentMenu_->setEnabled(!recent_.Paths().empty());
+}
+
+void TFormMain::OpenRecentFile(const QString& path) {
+  pages_->setCurrentWidget(ilEditor_);
+  if (ilEditor_->LoadProgramFile(path) || QFileInfo::exists(path)) return;
+  recent_.Remove(ToStd(path));
+  FillRecentMenu();
 }
 
 void TFormMain::ReadSettings(const std::string& settingsPath) {
@@ -262,6 +343,10 @@ void TFormMain::ShowAbout() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  if (!applicationClosing_ && !ConfirmDiscardAll()) {
+    event->ignore();
+    return;
+  }
   // Shut-down: nothing new may start, the timers stop, and the log window goes with the main
   // window so that the application ends.
   applicationClosing_ = true;

@@ -4,14 +4,18 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/port/port_discovery.h"
 #include "shell/common_datas.h"
+#include "shell/document_state.h"
+#include "shell/recent_files.h"
 
 class QCloseEvent;
+class QMenu;
 class QTabWidget;
 class QTimer;
 
@@ -39,6 +43,29 @@ class TFormMain : public QMainWindow {
 
   // The log window is created right after the main window, once the settings are known.
   void AttachLogWindow(TFormLogs* logs);
+
+  // A page that holds a document (the IL list; the ladder diagram joins the same way): the
+  // title names its file while it is the current page, and quitting asks about its unsaved
+  // edits. The page tells of changes through UpdateTitle.
+  struct DocumentPage {
+    QWidget* page = nullptr;
+    std::function<const shell::TDocumentState&()> document;
+    // Asks before the page's unsaved edits are lost (saving them if the user wants); false
+    // keeps them.
+    std::function<bool()> confirmDiscard;
+  };
+  void AddDocumentPage(DocumentPage page);
+  // Asks about the unsaved edits of every document page, in page order; false when the user
+  // keeps one.
+  bool ConfirmDiscardAll();
+  // The title: the current page's document (the IL list's on other pages) before the
+  // workbench's own title.
+  void UpdateTitle();
+
+  // The recent-files list of the File menu.
+  const shell::TRecentFiles& RecentFiles() const { return recent_; }
+  // Opens a file of the recent list; a file that is gone leaves the list.
+  void OpenRecentFile(const QString& path);
 
   IlEditorPage* IlEditor() const { return ilEditor_; }
   ControllerPanel* Controller() const { return controller_; }
@@ -72,10 +99,17 @@ class TFormMain : public QMainWindow {
   void ReadSettings(const std::string& settingsPath);
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
+  void BindDocuments();
+  void RememberFile(const QString& path);
+  void FillRecentMenu();
   void ShowAbout();
+  const shell::TDocumentState& TitleDocument() const;
 
   shell::TCommonDatas datas_;
   bool applicationClosing_ = false;
+  std::vector<DocumentPage> documents_;
+  shell::TRecentFiles recent_;
+  QMenu* recentMenu_ = nullptr;
   TFormLogs* logs_ = nullptr;
 
   ControllerPanel* controller_ = nullptr;

@@ -9,7 +9,10 @@ inline constexpr char kIlPage[] = "Instructions List Mode";
 // Menus.
 inline constexpr char kMenuFile[] = "&File";
 inline constexpr char kMenuOpen[] = "&Open...";
-inline constexpr char kMenuSave[] = "&Save...";
+inline constexpr char kMenuOpenRecent[] = "Open &Recent";
+inline constexpr char kMenuClearRecent[] = "&Clear the List";
+inline constexpr char kMenuSave[] = "&Save";
+inline constexpr char kMenuSaveAs[] = "Save &As...";
 inline constexpr char kMenuPrint[] = "&Print...";
 inline constexpr char kMenuPrintPdf[] = "Print to P&DF...";
 inline constexpr char kMenuQuit[] = "&Quit";

@@ -65,6 +65,10 @@ class IlEditorPageTest : public QObject {
         return answer;
       });
       page.SetMessageShower([this](const QString&, const QString& text) { messages << text; });
+      page.SetDiscardAsker([this](const QString&) {
+        ++discardQuestions;
+        return quarn::shell::DiscardAnswer::Discard;
+      });
       page.resize(900, 600);
       page.show();
       numbers = page.findChild<QWidget*>(QStringLiteral("MemoIlNums"));
@@ -75,6 +79,7 @@ class IlEditorPageTest : public QObject {
     IlEditorPage page;
     ClearAnswer answer = ClearAnswer::Yes;
     int questions = 0;
+    int discardQuestions = 0;
     QStringList messages;
     QWidget* numbers = nullptr;
     QPlainTextEdit* program = nullptr;
@@ -150,6 +155,7 @@ class IlEditorPageTest : public QObject {
     f.answer = ClearAnswer::Yes;
     f.page.LoadProgramFile(path);
     QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tX0", "OUT\tY0"}));
+    QCOMPARE(f.discardQuestions, 1);  // the appended lines were edits no file had
 
     // A file that cannot be read costs nothing, even after "Yes".
     f.page.LoadProgramFile(dir_.filePath(QStringLiteral("missing.il")));

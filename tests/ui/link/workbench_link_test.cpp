@@ -1,6 +1,7 @@
 // The workbench window bound to the controller link, end to end against the in-process
 // simulator on a pseudo-terminal, on the offscreen platform. Waits are bounds polled with
 // QTest::qWaitFor; nothing sleeps for a fixed time.
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,6 +70,10 @@ class Workbench {
     };
     dialogs.askYesNo = dialogs.askYesCancel;
     window_.Link()->SetDialogs(std::move(dialogs));
+    window_.IlEditor()->SetDiscardAsker([this](const QString& question) {
+      questions << question;
+      return quarn::shell::DiscardAnswer::Discard;
+    });
     window_.resize(1280, 720);
     window_.show();
   }
@@ -172,6 +177,7 @@ class WorkbenchLinkTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     // Faster polling, so that the lamps follow the controller within a second or so.
     settings_ = dir_.filePath(QStringLiteral("quarn-program-modbus.txt"));
     QFile file(settings_);
@@ -456,6 +462,35 @@ class WorkbenchLinkTest : public QObject {
     QCOMPARE(caret.blockNumber(), 2);
     QCOMPARE(caret.selectedText(), QStringLiteral("// wrong parameters number: -> MOV\tK1"));
     QVERIFY(!bench.Link().UploadRunning());
+  }
+
+  // The status poll rests while the open dialog is up, and goes on after a cancel or a load.
+  void openingAFilePausesThePoll() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    QVERIFY(
+        QTest::qWaitFor([&] { return bench.Window().StatusTimer()->isActive(); }, kConnectBound));
+    const QString path = dir_.filePath(QStringLiteral("paused.il"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("LD\tX0\nEND\n");
+    file.close();
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    for (const QString& chosen : {QString(), path}) {
+      bool pausedWhileChoosing = false;
+      editor->SetFileChooser([&](quarn::ui::IlEditorPage::FileDialogKind, const QString&) {
+        // The dialog is open for a while: no poll goes out meanwhile.
+        QTest::qWait(500);
+        pausedWhileChoosing =
+            bench.Link().Session().PollingPaused() && !bench.Window().StatusTimer()->isActive();
+        return chosen;
+      });
+      bench.Window().findChild<QAction*>(QStringLiteral("actOpen"))->trigger();
+      QVERIFY(pausedWhileChoosing);
+      QVERIFY(!bench.Link().Session().PollingPaused());
+      QVERIFY(bench.Window().StatusTimer()->isActive());
+    }
+    QCOMPARE(editor->ProgramLines(), (std::vector<std::string>{"LD\tX0", "END"}));
   }
 
   void aProtectedProgramIsReportedInCommentLines() {

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "ui/shell/log_window.h"
 #include "ui/shell/program_settings_dialog.h"
 
+using quarn::ui::IlEditorPage;
 using quarn::ui::TFormLogs;
 using quarn::ui::TFormMain;
 using quarn::ui::TFormProgramSettings;
@@ -70,7 +73,142 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    // The recent-files list goes to a folder of the test, not to the user's configuration.
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+  }
+
+  void titleFollowsTheFileAndItsEdits() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    IlEditorPage* il = window.IlEditor();
+    int chosen = 0;
+    il->SetFileChooser([&chosen](IlEditorPage::FileDialogKind, const QString&) {
+      ++chosen;
+      return QString();
+    });
+    const QString base = QStringLiteral("Quarn-Program-Modbus, ver. 3.0.5  -  Brevik");
+    const QString path = dir_.filePath(QStringLiteral("blink.il"));
+    WriteFile(path, "LD\tX0\nOUT\tY0\n");
+    QVERIFY(il->LoadProgramFile(path));
+    QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
+
+    QTest::keyClicks(il->ProgramColumn(), "// note ");
+    QCOMPARE(window.windowTitle(), QStringLiteral("*blink.il - ") + base);
+    il->ProgramColumn()->undo();  // back to the text of the file
+    QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
+
+    QTest::keyClicks(il->ProgramColumn(), "// note ");
+    window.Pages()->setCurrentIndex(0);  // a page without a document shows the list's
+    QCOMPARE(window.windowTitle(), QStringLiteral("*blink.il - ") + base);
+    // Save writes the file it came from, asking for no name.
+    QAction* save = window.findChild<QAction*>(QStringLiteral("actSave"));
+    save->trigger();
+    QCOMPARE(chosen, 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("LD\tX0\nOUT\tY0// note \n"));
+  }
+
+  void saveAsProposesTheDocumentsFile() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    IlEditorPage* il = window.IlEditor();
+    QStringList proposed;
+    QString answer;
+    il->SetFileChooser([&](IlEditorPage::FileDialogKind kind, const QString& start) {
+      if (kind == IlEditorPage::FileDialogKind::Save) proposed << start;
+      return answer;
+    });
+    QTest::keyClicks(il->ProgramColumn(), "LD X0");
+    // Without a file: "untitled.txt"; cancelled, nothing is written and the edits stay marked.
+    QVERIFY(!il->Save());
+    QCOMPARE(QFileInfo(proposed.last()).fileName(), QStringLiteral("untitled.txt"));
+    QVERIFY(il->Document().Modified());
+
+    answer = dir_.filePath(QStringLiteral("conveyor.il"));
+    QVERIFY(il->Save());
+    QVERIFY(QFile::exists(answer));
+    QCOMPARE(il->Document().Path(), answer.toStdString());
+    window.findChild<QAction*>(QStringLiteral("actSaveAs"))->trigger();
+    QCOMPARE(proposed.last(), answer);  // its folder, name and extension
+  }
+
+  void unsavedEditsAreAskedAboutBeforeTheyGo() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    IlEditorPage* il = window.IlEditor();
+    QStringList questions;
+    quarn::shell::DiscardAnswer answer = quarn::shell::DiscardAnswer::Cancel;
+    il->SetDiscardAsker([&](const QString& question) {
+      questions << question;
+      return answer;
+    });
+    il->SetClearAsker([] { return quarn::program_model::ClearAnswer::Yes; });
+    const QString other = dir_.filePath(QStringLiteral("other.il"));
+    WriteFile(other, "END\n");
+    il->SetProgramText(QStringLiteral("LD\tX0"));
+    QTest::keyClicks(il->ProgramColumn(), "// typed ");
+    QVERIFY(il->Document().Modified());
+
+    // Cancel keeps the edits: the window stays, Clear and Open leave the list.
+    window.close();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.ApplicationClosing());
+    QTest::mouseClick(il->findChild<QPushButton*>(QStringLiteral("btnClearILP")), Qt::LeftButton);
+    QVERIFY(!il->LoadProgramFile(other));
+    QCOMPARE(il->ProgramLines(), (std::vector<std::string>{"// typed LD\tX0"}));
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(questions[0],
+             QStringLiteral("The IL list \"Untitled\" has changes that are not saved. Save them?"));
+
+    // Discard lets Open replace the list; an unchanged list is not asked about.
+    answer = quarn::shell::DiscardAnswer::Discard;
+    QVERIFY(il->LoadProgramFile(other));
+    QCOMPARE(il->ProgramLines(), (std::vector<std::string>{"END"}));
+    QCOMPARE(questions.size(), 4);
+    window.close();
+    QCOMPARE(questions.size(), 4);
+    QVERIFY(window.ApplicationClosing());
+  }
+
+  void recentFilesAreListedAndKeptBetweenRuns() {
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("recent-config")).toUtf8());
+    const QString first = dir_.filePath(QStringLiteral("first.il"));
+    const QString second = dir_.filePath(QStringLiteral("second.il"));
+    WriteFile(first, "LD\tX0\n");
+    WriteFile(second, "LD\tX1\n");
+    {
+      TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+      IlEditorPage* il = window.IlEditor();
+      il->SetClearAsker([] { return quarn::program_model::ClearAnswer::Yes; });
+      QVERIFY(il->LoadProgramFile(first));
+      QVERIFY(il->LoadProgramFile(second));
+    }
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.IlEditor()->SetClearAsker([] { return quarn::program_model::ClearAnswer::Yes; });
+    auto* recent = window.findChild<QMenu*>(QStringLiteral("menuOpenRecent"));
+    QVERIFY(recent->isEnabled());
+    QStringList files;
+    for (QAction* action : recent->actions()) {
+      if (!action->data().toString().isEmpty()) files << action->data().toString();
+    }
+    QCOMPARE(files, (QStringList{second, first}));
+
+    recent->actions().at(1)->trigger();
+    QCOMPARE(window.IlEditor()->ProgramLines(), (std::vector<std::string>{"LD\tX0"}));
+    QCOMPARE(window.RecentFiles().Paths().front(), first.toStdString());
+
+    // A file that is gone leaves the list.
+    QStringList messages;
+    window.IlEditor()->SetMessageShower(
+        [&messages](const QString&, const QString& text) { messages << text; });
+    QFile::remove(second);
+    window.OpenRecentFile(second);
+    QCOMPARE(window.RecentFiles().Paths(), std::vector<std::string>{first.toStdString()});
+    QCOMPARE(messages.size(), 1);
+  }
 
   void startsWithTitleIconPagesAndDefaults() {
     TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
