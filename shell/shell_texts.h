@@ -59,6 +59,11 @@ inline constexpr std::string_view kTimeout2Label = "TIMEOUT2 = ";
 inline constexpr std::string_view kTimeoutsNote1 = "Timeouts can be changed";
 inline constexpr std::string_view kTimeoutsNote2 = "via setting file ";
 inline constexpr std::string_view kTimeoutsNote3 = "\"quarn-program-modbus.txt\"";
+// The three lines above say less than they seem to: the two times shown are fixed.
+inline constexpr std::string_view kTimeoutsNoteFixed =
+    "The two times above are fixed. The file sets the link's timeouts (COMPORT_TIMEOUT_READ, "
+    "COMPORT_TIMEOUT_READ2, COMPORT_TIMEOUT_HANDLE, RESPONSE_HANDLE_TIMEOUT1, CYCLE_READ_DELAY, "
+    "GENERAL_TIMEOUT) and the status timer (STATE_REQ); it is read once, at start, from ";
 inline constexpr std::string_view kApply = "Apply";
 
 }  // namespace quarn::shell::texts

@@ -265,8 +265,10 @@ void TConnectionSession::PostState(const TStateChanges& changes) {
 
 std::string TConnectionSession::UserProgramErrorText() const {
   const TControllerState state = state_.Snapshot();
-  return state.ErrorGroups[kUserProgramError].CodeText.substr(texts::kGroupErrorCode.size()) +
-         ": " + ErrorText(kUserProgramErrors, state.UserProgramErrorCode);
+  // "code: 0x12" without its caption; nothing known yet gives an empty text, not an exception.
+  std::string code = state.ErrorGroups[kUserProgramError].CodeText;
+  if (code.starts_with(texts::kGroupErrorCode)) code.erase(0, texts::kGroupErrorCode.size());
+  return code + ": " + ErrorText(kUserProgramErrors, state.UserProgramErrorCode);
 }
 
 std::string TConnectionSession::HighlightLineQuestion() const {

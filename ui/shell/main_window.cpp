@@ -68,6 +68,7 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   BuildMenus();
   BindDocuments();
   FillModelList();
+  settingsPath_ = QFileInfo(ToQt(settingsPath)).absoluteFilePath().toStdString();
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
@@ -332,7 +333,8 @@ void TFormMain::ShowLogList() {
 
 void TFormMain::OpenProgramSettings() {
   TFormProgramSettings dialog(
-      datas_, [this](int interval) { SetStatusTimerInterval(interval); }, this);
+      datas_, TimerGetState_->interval(), settingsPath_,
+      [this](int interval) { SetStatusTimerInterval(interval); }, this);
   dialog.exec();
 }
 

@@ -106,6 +106,7 @@ class TFormMain : public QMainWindow {
   const shell::TDocumentState& TitleDocument() const;
 
   shell::TCommonDatas datas_;
+  std::string settingsPath_;  // as the program settings name it: absolute
   bool applicationClosing_ = false;
   std::vector<DocumentPage> documents_;
   shell::TRecentFiles recent_;

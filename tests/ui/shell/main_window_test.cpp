@@ -5,10 +5,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +29,7 @@
 
 #include "shell/shell_texts.h"
 #include "ui/il/il_editor_page.h"
+#include "ui/link/comm_parameters_dialog.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/program_settings_dialog.h"
@@ -374,30 +378,99 @@ class MainWindowTest : public QObject {
     QCOMPARE(logs.Text(), QStringLiteral("Error: No answer"));  // the log is kept
   }
 
-  void programSettingsApplyKeepsTheDialogOpen() {
+  void programSettingsShowWhatIsInForce() {
     quarn::shell::TCommonDatas datas;
     datas.CompileLog = true;
     datas.MaxFragmentBlocks = 5000;
     std::vector<int> intervals;
-    TFormProgramSettings dialog(datas,
-                                [&intervals](int interval) { intervals.push_back(interval); });
-    dialog.show();
-    // It opens with its own start values, not the current settings.
-    auto* blocks = dialog.findChild<QSpinBox*>(QStringLiteral("udMaxBlocks"));
-    QCOMPARE(blocks->value(), 1000);
-    auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("btnApply"));
-    QTest::mouseClick(apply, Qt::LeftButton);
-    QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 1000);
-    QVERIFY(!datas.CompileLog);
-    QVERIFY(dialog.isVisible());
+    const auto record = [&intervals](int interval) { intervals.push_back(interval); };
+    const std::string settings = "/home/ann/quarn-program-modbus.txt";
+    {
+      TFormProgramSettings dialog(datas, 1000, settings, record);
+      dialog.show();
+      auto* blocks = dialog.findChild<QSpinBox*>(QStringLiteral("udMaxBlocks"));
+      QCOMPARE(blocks->value(), 5000);
+      QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbxCompileLog"))->isChecked());
+      // 1000 ms is neither choice: none is checked, and Apply keeps it.
+      QVERIFY(!dialog.findChild<QRadioButton*>(QStringLiteral("rb200ms"))->isChecked());
+      QVERIFY(!dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->isChecked());
+      QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblTimeoutsNote"))
+                  ->text()
+                  .endsWith(QString::fromStdString(settings)));
+      auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("btnApply"));
+      QTest::mouseClick(apply, Qt::LeftButton);
+      QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 5000);
+      QVERIFY(datas.CompileLog);
+      QVERIFY(dialog.isVisible());
 
-    blocks->setValue(20000);  // clamped by the up-down
-    dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->setChecked(true);
-    QTest::mouseClick(apply, Qt::LeftButton);
-    QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 10000);
-    QCOMPARE(intervals, (std::vector<int>{200, 5000}));
-    QCOMPARE(datas.StatusTimerInterval, 5000);
-    QVERIFY(dialog.isVisible());
+      blocks->setValue(20000);  // clamped by the up-down
+      dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->setChecked(true);
+      QTest::mouseClick(apply, Qt::LeftButton);
+      QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 10000);
+      QCOMPARE(intervals, (std::vector<int>{1000, 5000}));
+      QVERIFY(dialog.isVisible());
+
+      // Cancel closes without storing; OK stores and closes.
+      blocks->setValue(300);
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                        Qt::LeftButton);
+      QVERIFY(!dialog.isVisible());
+      QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 10000);
+    }
+    TFormProgramSettings dialog(datas, 5000, settings, record);
+    dialog.show();
+    QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->isChecked());
+    dialog.findChild<QSpinBox*>(QStringLiteral("udMaxBlocks"))->setValue(300);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 300);
+    // Escape closes it as well.
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+  }
+
+  void communicationParametersDialogKeepsItsShape() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    auto* dialog = window.Link()->OpenCommParameters();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(dialog->minimumWidth() >
+            dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()));
+    QStringList captions;
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) captions << group->title();
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("Protocol"), QStringLiteral("Parity / Stop bits")}));
+    const QSize before = dialog->sizeHint();
+    auto* rtu = dialog->findChild<QRadioButton*>(QStringLiteral("rbRtu"));
+    auto* none = dialog->findChild<QRadioButton*>(QStringLiteral("rbNone"));
+    rtu->setChecked(true);
+    QVERIFY(none->isVisible());
+    QCOMPARE(dialog->sizeHint(), before);
+    dialog->findChild<QRadioButton*>(QStringLiteral("rbAscii"))->setChecked(true);
+    QVERIFY(!none->isVisible());
+    QCOMPARE(dialog->sizeHint(), before);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return window.findChild<QDialog*>() == nullptr; }, 1000));
+  }
+
+  void messageBoxesHaveAShortTitle() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    QString title;
+    QTimer::singleShot(0, &window, [&title] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      box->close();
+    });
+    window.Link()->ClearErrorsClicked();  // "No connection", a message of the link
+    QCOMPARE(title, QStringLiteral("Quarn workbench"));
+    // A click on the user-program error code before any controller answered.
+    QTimer::singleShot(0, &window, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    window.Link()->UserProgramCodeClicked();
   }
 
   void menusCarryTheShortcuts() {
