@@ -213,6 +213,9 @@ QWidget* IlEditorPage::BuildTransferBar() {
   btnReadProgFromController_->setEnabled(false);
   lblCommandsTransferred_ = new QLabel(ToQt(il_texts::kCommandsTransferred), panel);
   lblCommandsTransferred_->setObjectName(QStringLiteral("lblCommandsTransferred"));
+  // Room for the count of the longest program: the bar beside it does not shrink as it grows.
+  lblCommandsTransferred_->setMinimumWidth(lblCommandsTransferred_->fontMetrics().horizontalAdvance(
+      ToQt(il_texts::kCommandsTransferred) + QStringLiteral("000000")));
   pbTransfer_ = new QProgressBar(panel);
   pbTransfer_->setObjectName(QStringLiteral("pbTransfer"));
   pbTransfer_->setRange(0, 1);
@@ -263,6 +266,11 @@ void IlEditorPage::BuildColumns() {
   MemoParamValues_->setPalette(valuesPalette);
   // The values column takes tabs (they go on to the program column).
   MemoParamValues_->setTabChangesFocus(false);
+  // It takes its share of the width only while it has values (when debugging); otherwise the
+  // program has the whole width.
+  MemoParamValues_->hide();
+  connect(MemoParamValues_, &QPlainTextEdit::textChanged, this,
+          [this] { MemoParamValues_->setVisible(!MemoParamValues_->document()->isEmpty()); });
 
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);

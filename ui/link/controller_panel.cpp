@@ -60,9 +60,17 @@ QWidget* ControllerPanel::BuildConnectionGroup() {
   c.cbxComPort->setMinimumContentsLength(10);
   c.lblComPort->setBuddy(c.cbxComPort);
   c.lblConnection = MakeNamed<QLabel>("lblConnection", "", group);
-  c.lblConnection->hide();
   c.lblVersion = MakeNamed<QLabel>("lblVersion", "", group);
   c.lblVersion->setEnabled(false);
+  // The two rows keep their room while empty or hidden: the panel below them stays put as a
+  // connection comes and goes.
+  for (QLabel* row : {c.lblConnection, c.lblVersion}) {
+    row->setMinimumHeight(row->fontMetrics().height());
+    QSizePolicy policy = row->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    row->setSizePolicy(policy);
+  }
+  c.lblConnection->hide();
 
   auto* idLabel = MakeNamed<QLabel>("lblID", texts::kId, group);
   c.EditID = new QSpinBox(group);

@@ -44,6 +44,19 @@ constexpr int kInitialWidth = 1320;
 constexpr int kInitialHeight = 700;
 constexpr double kShareOfLargeScreens = 0.85;
 
+// Room for the frame a window manager puts around a window: its title bar and borders.
+constexpr int kFrameRoom = 40;
+
+// The log window's first place: its size, shrunk to the free area if need be, at the area's lower
+// right, with room for its frame.
+QRect LogWindowPlace(QSize size, const QRect& area) {
+  const QSize room(area.width() - kFrameRoom, area.height() - kFrameRoom);
+  const QSize fitted = size.boundedTo(room);
+  const QPoint topLeft(area.right() - kFrameRoom / 2 - fitted.width(),
+                       area.bottom() - kFrameRoom / 2 - fitted.height());
+  return {topLeft, fitted};
+}
+
 QSize InitialSize() {
   const QSize least(kInitialWidth, kInitialHeight);
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -326,6 +339,13 @@ void TFormMain::OpenCommParameters() { link_->OpenCommParameters(); }
 
 void TFormMain::ShowLogList() {
   if (logs_ == nullptr) return;
+  if (!logsPlaced_) {
+    // The first time, inside the screen the main window is on, at its lower right; afterwards
+    // wherever the user put it.
+    logsPlaced_ = true;
+    const QScreen* at = screen();
+    if (at != nullptr) logs_->setGeometry(LogWindowPlace(logs_->size(), at->availableGeometry()));
+  }
   logs_->show();
   logs_->raise();
   logs_->activateWindow();

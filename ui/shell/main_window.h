@@ -112,6 +112,7 @@ class TFormMain : public QMainWindow {
   shell::TRecentFiles recent_;
   QMenu* recentMenu_ = nullptr;
   TFormLogs* logs_ = nullptr;
+  bool logsPlaced_ = false;
 
   ControllerPanel* controller_ = nullptr;
   StatusPanel* status_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
 
 namespace quarn::ui {
@@ -88,6 +89,14 @@ QString Lamp::Caption() const { return caption_->text(); }
 void Lamp::SetCaption(const QString& caption) {
   caption_->setText(caption);
   caption_->setVisible(!caption.isEmpty());
+}
+
+void Lamp::ReserveCaptionWidth(const QStringList& captions) {
+  int widest = 0;
+  for (const QString& caption : captions) {
+    widest = std::max(widest, caption_->fontMetrics().horizontalAdvance(caption));
+  }
+  caption_->setMinimumWidth(widest);
 }
 
 }  // namespace quarn::ui

@@ -209,15 +209,29 @@ class IlEditorPageTest : public QObject {
     QCOMPARE(f.values->toPlainText(), QString());
   }
 
+  void valuesColumnTakesRoomOnlyWithValues() {
+    Fixture f;
+    f.program->setPlainText(QStringLiteral("LD\tM0"));
+    QVERIFY(!f.values->isVisible());
+    const int alone = f.program->width();
+    f.values->setPlainText(QStringLiteral("M0=1"));  // the debugger's values
+    QVERIFY(f.values->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(f.program->width() < alone);
+    f.values->clear();
+    QVERIFY(!f.values->isVisible());
+  }
+
   void typingInTheValuesColumnLandsInTheProgram() {
     Fixture f;
     f.program->setPlainText(QStringLiteral("LD\tM0"));
+    f.values->setPlainText(QStringLiteral("M0=1"));
     f.program->moveCursor(QTextCursor::End);
     f.values->setFocus();
     QTest::keyClick(f.values, Qt::Key_Return);
     QTest::keyClicks(f.values, "OUT\tY0");
     QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0"}));
-    QCOMPARE(f.values->toPlainText(), QString());
+    QCOMPARE(f.values->toPlainText(), QStringLiteral("M0=1"));
     QCOMPARE(f.page.focusWidget(), f.program);  // the keys that follow go there directly
   }
 

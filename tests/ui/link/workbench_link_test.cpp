@@ -527,6 +527,39 @@ class WorkbenchLinkTest : public QObject {
     QCOMPARE(bench.Logs().Text(), QString());
   }
 
+  // Nothing moves while the link works: connecting, an upload, its count and a disconnect.
+  void controlsStayWhereTheyAre() {
+    Workbench bench(settings_);
+    QCoreApplication::processEvents();
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    // Where each stands; a lamp's caption may grow to its right.
+    const std::vector<QWidget*> watched = {
+        bench.Bottom().btnShowLogList, bench.Bottom().lblPosition, bench.Bottom().accel,
+        bench.Bottom().energized,      bench.Left().EditID,        bench.Left().cbxDeviceModel,
+        bench.Left().runStop,          bench.Left().errors};
+    QWidget* bar = editor->findChild<QWidget*>(QStringLiteral("pbTransfer"));
+    const auto places = [&] {
+      QCoreApplication::processEvents();
+      std::vector<QRect> rects;
+      for (QWidget* widget : watched) {
+        rects.emplace_back(widget->mapTo(&bench.Window(), QPoint(0, 0)), QSize());
+      }
+      rects.emplace_back(bar->mapTo(&bench.Window(), QPoint(0, 0)), bar->size());
+      return rects;
+    };
+    const std::vector<QRect> before = places();
+    QVERIFY(ConnectAndPoll(bench));
+    QCOMPARE(places(), before);
+    std::vector<std::string> program(400, "LD\tX0");
+    program.push_back("END");
+    editor->SetProgramLines(program);
+    QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+    QVERIFY(bench.WaitUploadEnded());
+    QCOMPARE(places(), before);
+    QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
+    QCOMPARE(places(), before);
+  }
+
   void nothingOfTheLastControllerShowsWithoutAConnection() {
     Workbench bench(settings_);
     QCOMPARE(bench.Left().btnConnectComPort->text(), QStringLiteral("Connect "));

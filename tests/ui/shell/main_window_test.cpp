@@ -321,9 +321,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(logs.windowTitle(), QStringLiteral("Data transition logs"));
     QVERIFY(!logs.isVisible());
 
+    logs.resize(4000, 3000);  // larger than any screen
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnShowLogList")),
                       Qt::LeftButton);
     QVERIFY(logs.isVisible());
+    // It opens inside the screen.
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(screen.contains(logs.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(logs.x())
+                                                                   .arg(logs.y())
+                                                                   .arg(logs.width())
+                                                                   .arg(logs.height())));
     logs.AddLogMessage(quarn::shell::LogSend, ":010300000001FB\r\n");
     logs.close();
     QVERIFY(!logs.isVisible());
