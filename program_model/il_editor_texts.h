@@ -61,6 +61,18 @@ inline constexpr std::string_view kCommandsCount = "Commands: ";
 inline constexpr std::string_view kCancelReading = "Cancel";
 inline constexpr std::string_view kCommandsTransferred = "Commands transferred: ";
 
+// The page's commands in the window's menus.
+inline constexpr std::string_view kMenuOpen = "&Open...";
+inline constexpr std::string_view kMenuSave = "&Save";
+inline constexpr std::string_view kMenuSaveAs = "Save &As...";
+inline constexpr std::string_view kMenuPrint = "&Print...";
+inline constexpr std::string_view kMenuPrintPdf = "Print to P&DF...";
+inline constexpr std::string_view kMenuClear = "C&lear the List";
+inline constexpr std::string_view kMenuCleanUp = "Clean &Up";
+inline constexpr std::string_view kMenuEnumerate = "&Enumerate";
+inline constexpr std::string_view kMenuUpload = "&Upload";
+inline constexpr std::string_view kMenuRead = "&Read";
+
 // Edit context menu.
 inline constexpr std::string_view kUndo = "Undo";
 inline constexpr std::string_view kCut = "Cut";

@@ -1,5 +1,6 @@
 #include "ui/il/il_editor_page.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -31,6 +32,7 @@
 #include "ui/il/il_column_sync.h"
 #include "ui/il/il_printer.h"
 #include "ui/il/il_program_edit.h"
+#include "ui/widgets/command_action.h"
 #include "ui/widgets/named_widgets.h"
 #include "ui/widgets/qt_text.h"
 
@@ -138,6 +140,7 @@ IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(BuildTransferBar());
   BuildColumns();
   ConnectSignals();
+  BuildActions();
 }
 
 IlEditorPage::~IlEditorPage() {
@@ -161,7 +164,6 @@ QWidget* IlEditorPage::BuildFileBar() {
   rbWrongLinesClear_->setChecked(true);
   btnPrinterIL_ = MakeNamed<QPushButton>("btnPrinterIL", il_texts::kPrint, bar);
   BtnEnumerate_ = MakeNamed<QPushButton>("BtnEnumerate", il_texts::kEnumerate, bar);
-  BtnEnumerate_->setToolTip(ToQt(il_texts::kEnumerateHint));
   EditMaxAutoEnumerating_ = new QLineEdit(ToQt(il_texts::kDefaultLimitText), bar);
   EditMaxAutoEnumerating_->setObjectName(QStringLiteral("EditMaxAutoEnumerating"));
   EditMaxAutoEnumerating_->setToolTip(ToQt(il_texts::kLimitHint));
@@ -208,9 +210,6 @@ QWidget* IlEditorPage::BuildTransferBar() {
       MakeNamed<QPushButton>("btnSendToControllerIL", il_texts::kUpload, panel);
   btnReadProgFromController_ =
       MakeNamed<QPushButton>("btnReadProgFromController", il_texts::kRead, panel);
-  // Upload and Read need a connected controller; the window enables them once it has one.
-  btnSendToControllerIL_->setEnabled(false);
-  btnReadProgFromController_->setEnabled(false);
   lblCommandsTransferred_ = new QLabel(ToQt(il_texts::kCommandsTransferred), panel);
   lblCommandsTransferred_->setObjectName(QStringLiteral("lblCommandsTransferred"));
   // Room for the count of the longest program: the bar beside it does not shrink as it grows.
@@ -284,12 +283,6 @@ void IlEditorPage::BuildColumns() {
 }
 
 void IlEditorPage::ConnectSignals() {
-  connect(btnLoadProg_, &QPushButton::clicked, this, &IlEditorPage::OpenWithDialog);
-  connect(btnSaveProg_, &QPushButton::clicked, this, &IlEditorPage::Save);
-  connect(btnClearILP_, &QPushButton::clicked, this, &IlEditorPage::ClearClicked);
-  connect(btnCleanUpILP_, &QPushButton::clicked, this, &IlEditorPage::CleanUp);
-  connect(btnPrinterIL_, &QPushButton::clicked, this, &IlEditorPage::PrintWithDialog);
-  connect(BtnEnumerate_, &QPushButton::clicked, this, &IlEditorPage::Enumerate);
   connect(EditMaxAutoEnumerating_, &QLineEdit::editingFinished, this,
           &IlEditorPage::LimitEditingDone);
   connect(RichEditILP_, &QPlainTextEdit::textChanged, this, &IlEditorPage::TextChanged);
@@ -302,6 +295,50 @@ void IlEditorPage::ConnectSignals() {
     document_.SetModified(on);
     emit DocumentChanged();
   });
+}
+
+void IlEditorPage::BuildActions() {
+  Actions& a = actions_;
+  const auto make = [this](const char* name, std::string_view caption, const QKeySequence& keys,
+                           QAbstractButton* button = nullptr, std::string_view hint = {}) {
+    return MakeCommandAction(this, name, ToQt(caption), keys, button, ToQt(hint));
+  };
+  a.open = make("actOpen", il_texts::kMenuOpen, QKeySequence::Open, btnLoadProg_);
+  a.save = make("actSave", il_texts::kMenuSave, QKeySequence::Save, btnSaveProg_);
+  // Not the platform's SaveAs, which some desktops leave without keys.
+  a.saveAs =
+      make("actSaveAs", il_texts::kMenuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  a.print = make("actPrint", il_texts::kMenuPrint, QKeySequence::Print, btnPrinterIL_);
+  a.printPdf = make("actPrintPdf", il_texts::kMenuPrintPdf, {});
+  a.clear = make("actClear", il_texts::kMenuClear, {}, btnClearILP_);
+  a.cleanUp = make("actCleanUp", il_texts::kMenuCleanUp,
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), btnCleanUpILP_);
+  a.enumerate =
+      make("actEnumerate", il_texts::kMenuEnumerate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+           BtnEnumerate_, il_texts::kEnumerateHint);
+  a.upload =
+      make("actUpload", il_texts::kMenuUpload, QKeySequence(Qt::Key_F6), btnSendToControllerIL_);
+  a.read =
+      make("actRead", il_texts::kMenuRead, QKeySequence(Qt::Key_F7), btnReadProgFromController_);
+  connect(a.open, &QAction::triggered, this, &IlEditorPage::OpenWithDialog);
+  connect(a.save, &QAction::triggered, this, &IlEditorPage::Save);
+  connect(a.saveAs, &QAction::triggered, this, &IlEditorPage::SaveAs);
+  connect(a.print, &QAction::triggered, this, &IlEditorPage::PrintWithDialog);
+  connect(a.printPdf, &QAction::triggered, this, &IlEditorPage::PrintToPdfWithDialog);
+  connect(a.clear, &QAction::triggered, this, &IlEditorPage::ClearClicked);
+  connect(a.cleanUp, &QAction::triggered, this, &IlEditorPage::CleanUp);
+  connect(a.enumerate, &QAction::triggered, this, &IlEditorPage::Enumerate);
+  UpdateActions();
+}
+
+void IlEditorPage::UpdateActions() {
+  const Actions& a = actions_;
+  for (QAction* action :
+       {a.open, a.save, a.saveAs, a.print, a.printPdf, a.clear, a.cleanUp, a.enumerate}) {
+    action->setEnabled(!readingLocked_);
+  }
+  for (QAction* action : {a.upload, a.read})
+    action->setEnabled(transferEnabled_ && !readingLocked_);
 }
 
 std::vector<std::string> IlEditorPage::ProgramLines() const { return ColumnLines(RichEditILP_); }
@@ -545,6 +582,8 @@ void IlEditorPage::ShowReadingPanel(bool shown) {
 
 void IlEditorPage::SetReadingLock(bool locked) {
   for (QWidget* part : {fileBar_, transferRow_, columns_}) part->setEnabled(!locked);
+  readingLocked_ = locked;
+  UpdateActions();
 }
 
 void IlEditorPage::ShowReadingCount(int count) {
@@ -569,8 +608,8 @@ void IlEditorPage::ShowReadProgress(int count, bool running) {
 }
 
 void IlEditorPage::SetTransferEnabled(bool enabled) {
-  btnSendToControllerIL_->setEnabled(enabled);
-  btnReadProgFromController_->setEnabled(enabled);
+  transferEnabled_ = enabled;
+  UpdateActions();
 }
 
 void IlEditorPage::OpenWithDialog() {

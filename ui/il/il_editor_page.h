@@ -11,6 +11,7 @@
 #include "program_model/il_editor.h"
 #include "shell/document_state.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -108,6 +109,23 @@ class IlEditorPage : public QWidget {
   void PrintWithDialog();
   void PrintToPdfWithDialog();
 
+  // The page's commands, for the window's menus and the keyboard. Each button of the page
+  // triggers its action. Upload and Read need a connected controller; while a program is read
+  // into the list no command is open.
+  struct Actions {
+    QAction* open = nullptr;
+    QAction* save = nullptr;
+    QAction* saveAs = nullptr;
+    QAction* print = nullptr;
+    QAction* printPdf = nullptr;
+    QAction* clear = nullptr;
+    QAction* cleanUp = nullptr;
+    QAction* enumerate = nullptr;
+    QAction* upload = nullptr;
+    QAction* read = nullptr;
+  };
+  const Actions& PageActions() const { return actions_; }
+
   const program_model::IlEditor& Editor() const { return editor_; }
   QPlainTextEdit* ProgramColumn() const;
   QPushButton* UploadButton() const { return btnSendToControllerIL_; }
@@ -133,6 +151,8 @@ class IlEditorPage : public QWidget {
   QWidget* BuildFileBar();
   QWidget* BuildTransferBar();
   void ConnectSignals();
+  void BuildActions();
+  void UpdateActions();
   void TextChanged();
   void NoteChange(int position);
   void TimerUpdateNumTimer();
@@ -151,6 +171,9 @@ class IlEditorPage : public QWidget {
   DiscardAsker discardAsker_;
   FileChooser chooseFile_;
   shell::TDocumentState document_;
+  Actions actions_;
+  bool transferEnabled_ = false;
+  bool readingLocked_ = false;
   bool shownOnce_ = false;
 
   IlProgramEdit* RichEditILP_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/link/link_binding.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "ui/link/controller_panel.h"
 #include "ui/link/panel_texts.h"
 #include "ui/link/status_panel.h"
+#include "ui/widgets/command_action.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/qt_text.h"
 
@@ -110,7 +112,10 @@ void LinkBinding::Shutdown() {
 
 void LinkBinding::BindControls() {
   const ControllerPanel::Controls& c = parts_.controller->controls();
-  connect(c.btnConnectComPort, &QPushButton::clicked, this, &LinkBinding::ConnectClicked);
+  connectAction_ = MakeCommandAction(this, "actConnect", QString::fromLatin1(texts::kMenuConnect),
+                                     QKeySequence(Qt::Key_F5), c.btnConnectComPort,
+                                     QString::fromLatin1(texts::kConnectHint));
+  connect(connectAction_, &QAction::triggered, this, &LinkBinding::ConnectClicked);
   connect(c.btnClearErrors, &QPushButton::clicked, this, &LinkBinding::ClearErrorsClicked);
   connect(c.lblUserProgramCode, &QToolButton::clicked, this, &LinkBinding::UserProgramCodeClicked);
   connect(c.lblUserProgramLine, &QToolButton::clicked, this, &LinkBinding::UserProgramLineClicked);
@@ -130,8 +135,8 @@ void LinkBinding::BindControls() {
     ShowPortList();
   });
   IlEditorPage* il = parts_.ilEditor;
-  connect(il->UploadButton(), &QPushButton::clicked, this, &LinkBinding::UploadClicked);
-  connect(il->ReadButton(), &QPushButton::clicked, this, &LinkBinding::ReadClicked);
+  connect(il->PageActions().upload, &QAction::triggered, this, &LinkBinding::UploadClicked);
+  connect(il->PageActions().read, &QAction::triggered, this, &LinkBinding::ReadClicked);
   connect(il->CancelReadingButton(), &QPushButton::clicked, this,
           &LinkBinding::CancelReadingClicked);
   connect(il, &IlEditorPage::PollingPaused, this, [this](bool paused) {
@@ -360,6 +365,8 @@ bool LinkBinding::AskYesCancel(const std::string& question) {
 void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
   const ControllerPanel::Controls& c = parts_.controller->controls();
   c.btnConnectComPort->setText(ToQt(view.ButtonCaption));
+  connectAction_->setText(
+      QString::fromLatin1(view.Connected ? texts::kMenuDisconnect : texts::kMenuConnect));
   c.lblConnection->setText(ToQt(portChoice_.ConnectionText(view)));
   c.lblConnection->setVisible(view.Connected);
   c.lblVersion->setEnabled(view.Connected);

@@ -28,6 +28,7 @@
 #include "shell/common_datas.h"
 #include "ui/widgets/qt_dispatcher.h"
 
+class QAction;
 class QTabWidget;
 class QTimer;
 
@@ -91,6 +92,9 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // Shutdown.
   TFormComParameters* OpenCommParameters();
 
+  // Connect / Disconnect as a command of the window's menu (F5); the connect button triggers it.
+  QAction* ConnectAction() const { return connectAction_; }
+
   // A list published by the background scan.
   void ApplyPublishedPorts(const std::vector<std::string>& ports);
 
@@ -142,6 +146,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   link::TTransferLogSink* logs_ = nullptr;
   bool shutDown_ = false;
   bool uploading_ = false;
+  QAction* connectAction_ = nullptr;
 
   // Declared in the order they may be built; they go in reverse, each after what uses it.
   TQtDispatcher dispatcher_;

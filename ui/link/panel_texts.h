@@ -16,6 +16,10 @@ inline constexpr char kClearErrors[] = "Clear errors";
 inline constexpr char kErrorsUnknown[] = "Unknown";
 // The connect button's caption as the window opens; after a disconnect it reads "Connect".
 inline constexpr char kConnectFirst[] = "Connect ";
+// The connect button as a command of the window's menu.
+inline constexpr char kMenuConnect[] = "&Connect";
+inline constexpr char kMenuDisconnect[] = "&Disconnect";
+inline constexpr char kConnectHint[] = "Connect to the controller, or disconnect";
 inline constexpr char kRom[] = "ROM";
 inline constexpr char kModbus[] = "Modbus";
 inline constexpr char kBattery[] = "CR2032";

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "shell/shell_texts.h"
@@ -60,6 +61,9 @@ TFormLogs::TFormLogs(const shell::TCommonDatas& datas, std::string applicationFo
   layout->addLayout(buttons);
   resize(kInitialWidth, kInitialHeight);
 
+  // Escape puts it away, as it does a dialog.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::hide);
   connect(btnClear_, &QPushButton::clicked, this, [this] { log_.Clear(); });
   connect(btnSaveToFile_, &QPushButton::clicked, this, [this] { log_.SaveToFile(); });
   log_.SetObserver(this);

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -77,14 +78,14 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   setWindowTitle(ToQt(shell::WindowTitle(datas_)));
   setWindowIcon(BrandIcon(datas_.BrandIconName));
   BuildWindow();
-  recent_.Load();
-  BuildMenus();
-  BindDocuments();
   FillModelList();
   settingsPath_ = QFileInfo(ToQt(settingsPath)).absoluteFilePath().toStdString();
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
+  recent_.Load();
+  BuildMenus();
+  BindDocuments();
   resize(InitialSize());
 }
 
@@ -183,40 +184,68 @@ void TFormMain::BuildPages() {
 }
 
 void TFormMain::BuildMenus() {
+  const IlEditorPage::Actions& il = ilEditor_->PageActions();
   QMenu* file = menuBar()->addMenu(QString::fromLatin1(texts::kMenuFile));
-  file->addAction(QString::fromLatin1(texts::kMenuOpen), QKeySequence::Open, ilEditor_,
-                  &IlEditorPage::OpenWithDialog)
-      ->setObjectName(QStringLiteral("actOpen"));
+  file->addAction(il.open);
   recentMenu_ = file->addMenu(QString::fromLatin1(texts::kMenuOpenRecent));
   recentMenu_->setObjectName(QStringLiteral("menuOpenRecent"));
   FillRecentMenu();
-  file->addAction(QString::fromLatin1(texts::kMenuSave), QKeySequence::Save, ilEditor_,
-                  &IlEditorPage::Save)
-      ->setObjectName(QStringLiteral("actSave"));
-  file->addAction(QString::fromLatin1(texts::kMenuSaveAs), QKeySequence::SaveAs, ilEditor_,
-                  &IlEditorPage::SaveAs)
-      ->setObjectName(QStringLiteral("actSaveAs"));
+  file->addAction(il.save);
+  file->addAction(il.saveAs);
   file->addSeparator();
-  file->addAction(QString::fromLatin1(texts::kMenuPrint), QKeySequence::Print, ilEditor_,
-                  &IlEditorPage::PrintWithDialog);
-  file->addAction(QString::fromLatin1(texts::kMenuPrintPdf), ilEditor_,
-                  &IlEditorPage::PrintToPdfWithDialog);
+  file->addAction(il.print);
+  file->addAction(il.printPdf);
   file->addSeparator();
   file->addAction(QString::fromLatin1(texts::kMenuQuit), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                   &QWidget::close);
 
+  QMenu* program = menuBar()->addMenu(QString::fromLatin1(texts::kMenuProgram));
+  program->addAction(il.cleanUp);
+  program->addAction(il.enumerate);
+  program->addSeparator();
+  program->addAction(il.clear);
+
+  QMenu* controller = menuBar()->addMenu(QString::fromLatin1(texts::kMenuController));
+  controller->addAction(link_->ConnectAction());
+  controller->addSeparator();
+  controller->addAction(il.upload);
+  controller->addAction(il.read);
+  controller->addSeparator();
+  QAction* commParameters = controller->addAction(QString::fromLatin1(texts::kMenuCommParameters),
+                                                  this, &TFormMain::OpenCommParameters);
+  commParameters->setObjectName(QStringLiteral("actCommParameters"));
+
   QMenu* view = menuBar()->addMenu(QString::fromLatin1(texts::kMenuView));
   view->addAction(QString::fromLatin1(texts::kMenuShowLogList), this, &TFormMain::ShowLogList);
+  view->addSeparator();
+  // Ctrl+Tab as in a browser; Qt's tab widget takes it only while the tab bar has the focus.
+  view->addAction(QString::fromLatin1(texts::kMenuNextPage), QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                  this, [this] { SwitchPage(1); })
+      ->setObjectName(QStringLiteral("actNextPage"));
+  view->addAction(QString::fromLatin1(texts::kMenuPreviousPage),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this,
+                  [this] { SwitchPage(-1); })
+      ->setObjectName(QStringLiteral("actPreviousPage"));
 
   QMenu* tools = menuBar()->addMenu(QString::fromLatin1(texts::kMenuTools));
   tools->addAction(QString::fromLatin1(texts::kMenuProgramSettings), this,
                    &TFormMain::OpenProgramSettings);
-  QAction* commParameters = tools->addAction(QString::fromLatin1(texts::kMenuCommParameters), this,
-                                             &TFormMain::OpenCommParameters);
-  commParameters->setObjectName(QStringLiteral("actCommParameters"));
 
   QMenu* help = menuBar()->addMenu(QString::fromLatin1(texts::kMenuHelp));
   help->addAction(QString::fromLatin1(texts::kMenuAbout), this, &TFormMain::ShowAbout);
+}
+
+void TFormMain::SwitchPage(int step) {
+  // While a program is read into the list the pages stay as they are.
+  if (!pages_->tabBar()->isEnabled()) return;
+  const int count = pages_->count();
+  for (int index = pages_->currentIndex(), tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    if (pages_->isTabVisible(index) && pages_->isTabEnabled(index)) {
+      pages_->setCurrentIndex(index);
+      return;
+    }
+  }
 }
 
 // ---- Documents and files

@@ -94,6 +94,7 @@ class TFormMain : public QMainWindow {
   void BuildWindow();
   void BuildPages();
   void BuildMenus();
+  void SwitchPage(int step);
   void ConnectHiddenServiceControls();
   void BuildTimers();
   void ReadSettings(const std::string& settingsPath);

@@ -8,16 +8,15 @@ inline constexpr char kIlPage[] = "Instructions List Mode";
 
 // Menus.
 inline constexpr char kMenuFile[] = "&File";
-inline constexpr char kMenuOpen[] = "&Open...";
 inline constexpr char kMenuOpenRecent[] = "Open &Recent";
 inline constexpr char kMenuClearRecent[] = "&Clear the List";
-inline constexpr char kMenuSave[] = "&Save";
-inline constexpr char kMenuSaveAs[] = "Save &As...";
-inline constexpr char kMenuPrint[] = "&Print...";
-inline constexpr char kMenuPrintPdf[] = "Print to P&DF...";
 inline constexpr char kMenuQuit[] = "&Quit";
+inline constexpr char kMenuProgram[] = "&Program";
+inline constexpr char kMenuController[] = "&Controller";
 inline constexpr char kMenuView[] = "&View";
 inline constexpr char kMenuShowLogList[] = "Show &Log List";
+inline constexpr char kMenuNextPage[] = "&Next Page";
+inline constexpr char kMenuPreviousPage[] = "P&revious Page";
 inline constexpr char kMenuTools[] = "&Tools";
 inline constexpr char kMenuProgramSettings[] = "Program &Settings...";
 inline constexpr char kMenuCommParameters[] = "&Comm. parameters...";

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -339,6 +340,10 @@ class MainWindowTest : public QObject {
 
     window.ShowLogList();
     QVERIFY(logs.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&logs));
+    QTest::keyClick(&logs, Qt::Key_Escape);
+    QVERIFY(!logs.isVisible());
+    window.ShowLogList();
     window.close();  // the log window goes with the main window
     QVERIFY(!logs.isVisible());
     QVERIFY(window.ApplicationClosing());
@@ -483,13 +488,60 @@ class MainWindowTest : public QObject {
 
   void menusCarryTheShortcuts() {
     TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
-    QStringList shortcuts;
-    for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
-      if (!action->shortcut().isEmpty()) shortcuts << action->shortcut().toString();
+    QMap<QString, QString> shortcuts;  // shortcut -> menu caption
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+      for (QAction* action : menu->actions()) {
+        if (!action->shortcut().isEmpty()) {
+          shortcuts[action->shortcut().toString()] = action->text().remove(QLatin1Char('&'));
+        }
+      }
     }
-    for (const char* wanted : {"Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Q"}) {
-      QVERIFY2(shortcuts.contains(QString::fromLatin1(wanted)), wanted);
+    const std::pair<const char*, const char*> wanted[] = {{"Ctrl+O", "Open..."},
+                                                          {"Ctrl+S", "Save"},
+                                                          {"Ctrl+Shift+S", "Save As..."},
+                                                          {"Ctrl+P", "Print..."},
+                                                          {"Ctrl+Q", "Quit"},
+                                                          {"F5", "Connect"},
+                                                          {"F6", "Upload"},
+                                                          {"F7", "Read"},
+                                                          {"Ctrl+Shift+L", "Clean Up"},
+                                                          {"Ctrl+Shift+E", "Enumerate"},
+                                                          {"Ctrl+Tab", "Next Page"}};
+    for (const auto& [keys, caption] : wanted) {
+      QCOMPARE(shortcuts.value(QString::fromLatin1(keys)), QString::fromLatin1(caption));
     }
+    // The buttons name their shortcuts too.
+    QVERIFY(window.IlEditor()->UploadButton()->toolTip().endsWith(QStringLiteral("(F6)")));
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("BtnEnumerate"))
+                ->toolTip()
+                .startsWith(QStringLiteral("Recount the command lines and renumber the list")));
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("btnConnectComPort"))
+                ->toolTip()
+                .endsWith(QStringLiteral("(F5)")));
+  }
+
+  // Keys pressed while the program has the focus reach the window's commands.
+  void keyboardReachesPagesAndCommands() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* program = window.IlEditor()->ProgramColumn();
+    program->setPlainText(QStringLiteral("LD\tX0\n\n\nOUT\tY0"));
+    program->setFocus();
+    QTest::keyClick(program, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.IlEditor()->ProgramLines(), (std::vector<std::string>{"LD\tX0", "OUT\tY0"}));
+
+    QTabWidget* pages = window.Pages();
+    QCOMPARE(pages->currentIndex(), 1);
+    QTest::keyClick(program, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 2);  // the direct-control page of the model
+    QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 0);  // past the hidden page, round to the first
+    QTest::keyClick(pages->currentWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(pages->currentIndex(), 2);
+    // Upload waits for a controller: its key does nothing meanwhile.
+    QVERIFY(!window.IlEditor()->PageActions().upload->isEnabled());
   }
 
   void fitsSmallAndLargeScreens() {
