@@ -17,6 +17,12 @@ inline constexpr std::string_view kLimitHint =
 inline constexpr std::string_view kEnumerate = "Enumerate";
 inline constexpr std::string_view kEnumerateHint =
     "Recount the command lines and renumber the list";
+// Beside the limit while the numbers column is empty because the list is longer than it.
+inline constexpr std::string_view kNoNumbers = "No numbers: ";
+inline constexpr std::string_view kNoNumbersLimit = " lines, limit ";
+inline constexpr std::string_view kNoNumbersDetails =
+    "The list has more lines than the limit of automatic numbering, so the numbers column stays "
+    "empty while you edit. Enumerate numbers it once; a higher limit numbers it after each edit.";
 
 // Buttons.
 inline constexpr std::string_view kOpen = "Open";

@@ -187,7 +187,13 @@ QWidget* IlEditorPage::BuildFileBar() {
                                        wrongLinesGroup, btnPrinterIL_}) {
     layout->addWidget(widget);
   }
-  layout->addStretch();
+  lblNumberingHint_ = new QLabel(bar);
+  lblNumberingHint_->setObjectName(QStringLiteral("lblNumberingHint"));
+  lblNumberingHint_->setStyleSheet(QStringLiteral("color: #707070; font-style: italic;"));
+  lblNumberingHint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // It takes the room there is and gives it up first: the buttons never move for it.
+  lblNumberingHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(lblNumberingHint_, 1);
   layout->addWidget(BtnEnumerate_);
   layout->addWidget(EditMaxAutoEnumerating_);
   return bar;
@@ -446,11 +452,24 @@ void IlEditorPage::RenumberLines(int start) {
 }
 
 void IlEditorPage::EmptyNumbers() {
-  if (!NumberLines().empty()) SetNumbers({});
+  if (NumberLines().empty()) {
+    ShowNumberingHint();
+  } else {
+    SetNumbers({});
+  }
 }
 
 void IlEditorPage::SetNumbers(std::vector<std::string> numbers) {
   RichEditILP_->SetNumbers(std::move(numbers));
+  ShowNumberingHint();
+}
+
+void IlEditorPage::ShowNumberingHint() {
+  const program_model::NumberingHint hint =
+      program_model::NumberingHintFor(ProgramLineCount(), editor_.Limit(), !NumberLines().empty());
+  lblNumberingHint_->setText(ToQt(hint.Short));
+  lblNumberingHint_->setToolTip(ToQt(hint.Details));
+  RichEditILP_->findChild<QWidget*>(QStringLiteral("MemoIlNums"))->setToolTip(ToQt(hint.Details));
 }
 
 void IlEditorPage::ReplaceProgramLines(const std::vector<std::string>& lines) {

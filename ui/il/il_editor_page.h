@@ -160,6 +160,7 @@ class IlEditorPage : public QWidget {
   void ReadLimitBox();
   void EmptyNumbers();
   void SetNumbers(std::vector<std::string> numbers);
+  void ShowNumberingHint();
   void ReplaceProgramLines(const std::vector<std::string>& lines);
   int ProgramLineCount() const;
   void TakeFile(const QString& path);
@@ -190,6 +191,7 @@ class IlEditorPage : public QWidget {
   QPushButton* btnPrinterIL_ = nullptr;
   QPushButton* BtnEnumerate_ = nullptr;
   QLineEdit* EditMaxAutoEnumerating_ = nullptr;
+  QLabel* lblNumberingHint_ = nullptr;
 
   QRadioButton* rbMainProgram_ = nullptr;
   QRadioButton* rbServiceProgram_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -111,20 +112,27 @@ class IlEditorPageTest : public QObject {
     QVERIFY(f.page.NumberLines().empty());  // at once, no timer involved
     QTest::qWait(1200);
     QVERIFY(f.page.NumberLines().empty());
+    // The empty column says why.
+    auto* hint = f.page.findChild<QLabel*>(QStringLiteral("lblNumberingHint"));
+    QCOMPARE(hint->text(), QStringLiteral("No numbers: 600 lines, limit 500"));
+    QVERIFY(f.numbers->toolTip().contains(QStringLiteral("Enumerate")));
 
     QTest::mouseClick(f.page.findChild<QPushButton*>(QStringLiteral("BtnEnumerate")),
                       Qt::LeftButton);
     QCOMPARE(f.page.NumberLines().size(), 600u);
     QCOMPARE(f.page.NumberLines()[598], std::string("399->  "));
     QVERIFY(f.program->isEnabled());
+    QCOMPARE(hint->text(), QString());
 
     f.program->appendPlainText(QStringLiteral("OUT\tY0"));  // longer than the limit again
     QVERIFY(f.page.NumberLines().empty());
+    QCOMPARE(hint->text(), QStringLiteral("No numbers: 601 lines, limit 500"));
 
     // Raising the limit refills the short column at once.
     f.limit->setText(QStringLiteral("601"));
     QMetaObject::invokeMethod(f.limit, "editingFinished");
     QCOMPARE(f.page.NumberLines().size(), 601u);
+    QCOMPARE(hint->text(), QString());
 
     // A limit that is no number reads as the default on the next change.
     f.limit->setText(QStringLiteral("abc"));
