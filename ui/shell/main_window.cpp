@@ -77,6 +77,7 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(ToQt(shell::WindowTitle(datas_)));
   setWindowIcon(BrandIcon(datas_.BrandIconName));
+  for (const char* feature : texts::kAboutFeatures) aboutFeatures_ << QString::fromLatin1(feature);
   BuildWindow();
   FillModelList();
   settingsPath_ = QFileInfo(ToQt(settingsPath)).absoluteFilePath().toStdString();
@@ -387,10 +388,15 @@ void TFormMain::OpenProgramSettings() {
   dialog.exec();
 }
 
+QString TFormMain::AboutText() const {
+  QString text = ToQt(shell::WindowTitle(datas_)) + QStringLiteral("\n\n") +
+                 QString::fromLatin1(texts::kAboutText);
+  for (const QString& feature : aboutFeatures_) text += QStringLiteral("\n  - ") + feature;
+  return text;
+}
+
 void TFormMain::ShowAbout() {
-  QMessageBox::about(
-      this, QString::fromLatin1(texts::kAboutTitle),
-      windowTitle() + QStringLiteral("\n\n") + QString::fromLatin1(texts::kAboutText));
+  QMessageBox::about(this, QString::fromLatin1(texts::kAboutTitle), AboutText());
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

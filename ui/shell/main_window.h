@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,11 @@ class TFormMain : public QMainWindow {
   // workbench's own title.
   void UpdateTitle();
 
+  // Help > About lists what this build does: the window's own features and those the pages
+  // that join it add.
+  void AddAboutFeature(const QString& feature) { aboutFeatures_ << feature; }
+  QString AboutText() const;
+
   // The recent-files list of the File menu.
   const shell::TRecentFiles& RecentFiles() const { return recent_; }
   // Opens a file of the recent list; a file that is gone leaves the list.
@@ -110,6 +116,7 @@ class TFormMain : public QMainWindow {
   std::string settingsPath_;  // as the program settings name it: absolute
   bool applicationClosing_ = false;
   std::vector<DocumentPage> documents_;
+  QStringList aboutFeatures_;
   shell::TRecentFiles recent_;
   QMenu* recentMenu_ = nullptr;
   TFormLogs* logs_ = nullptr;

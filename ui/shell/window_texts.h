@@ -24,8 +24,16 @@ inline constexpr char kMenuHelp[] = "&Help";
 inline constexpr char kMenuAbout[] = "&About";
 inline constexpr char kAboutTitle[] = "About";
 inline constexpr char kAboutText[] =
-    "Workbench for the programmable stepper-motor controllers of the KLEM line: instruction "
-    "list and ladder diagram programming, upload and download over Modbus ASCII, monitoring, "
-    "debugging and direct motor control.";
+    "Workbench for the programmable stepper-motor controllers of the KLEM line. This build does:";
+// What this build does; each page that joins the window adds its own line (AddAboutFeature).
+inline constexpr const char* kAboutFeatures[] = {
+    "Instruction list: editing, numbering, clean-up, files and printing",
+    "Upload of the program into the controller and reading it back, over Modbus ASCII on a "
+    "serial port",
+    "Monitoring of the controller's inputs, outputs, run/stop state, errors and motion",
+    "The controller's own communication parameters",
+    "A log of every frame sent and received",
+    "A built-in controller simulator, the \"Simulator\" port",
+};
 
 }  // namespace quarn::ui::texts

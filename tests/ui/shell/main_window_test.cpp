@@ -544,6 +544,20 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.IlEditor()->PageActions().upload->isEnabled());
   }
 
+  // About names what this build does, and only that: a page that joins adds its line.
+  void aboutListsWhatThisBuildDoes() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    const QString about = window.AboutText();
+    QVERIFY(about.startsWith(window.windowTitle()));
+    QVERIFY(about.contains(QStringLiteral("Instruction list")));
+    QVERIFY(about.contains(QStringLiteral("simulator")));
+    for (const char* missing : {"ladder", "debug", "direct"}) {
+      QVERIFY2(!about.contains(QString::fromLatin1(missing), Qt::CaseInsensitive), missing);
+    }
+    window.AddAboutFeature(QStringLiteral("Ladder diagram editing"));
+    QVERIFY(window.AboutText().endsWith(QStringLiteral("  - Ladder diagram editing")));
+  }
+
   void fitsSmallAndLargeScreens() {
     TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
     // What the layouts need must fit a 1366 x 768 screen less a task bar.
