@@ -277,6 +277,13 @@ void LinkBinding::UploadClicked() {
   parts_.ilEditor->ShowTransferProgress(0, 0);
   uploading_ =
       transfer_->Upload(lines, ChosenProgramKind(), parts_.ilEditor->ReadProtectionChosen());
+  UpdateTransferEnabled();
+}
+
+// One transfer at a time: a read started while an upload runs would clear the list being
+// written and wait for the link in vain.
+void LinkBinding::UpdateTransferEnabled() {
+  parts_.ilEditor->SetTransferEnabled(connected_ && !uploading_);
 }
 
 link::TProgramKind LinkBinding::ChosenProgramKind() const {
@@ -347,6 +354,7 @@ void LinkBinding::ResultLine(const std::string& text, link::TLampColour colour) 
 void LinkBinding::RequestListEnded(const link::TListOutcome& outcome) {
   if (outcome.Label != link::texts::kLabelUpload) return;
   uploading_ = false;
+  UpdateTransferEnabled();
   // An upload that stopped early has no result line of its own; its error (the controller in
   // RUN: "Data transfer not finished, line: 0") would otherwise be seen in the log only.
   if (outcome.Failed && !outcome.Error.empty()) ResultLine(outcome.Error, link::TLampColour::Red);
@@ -374,7 +382,7 @@ void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
   c.lblComPort->setEnabled(view.PortSelectorEnabled);
   c.cbxDeviceModel->setEnabled(view.ModelSelectorEnabled);
   c.btnClearErrors->setEnabled(view.Connected);
-  parts_.ilEditor->SetTransferEnabled(view.Connected);
+  connected_ = view.Connected;
   if (!view.Connected) {
     // The result of a list on the last connection says nothing about the next one; a failure
     // that closed the connection sets its own line after this.
@@ -382,6 +390,7 @@ void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
     uploading_ = false;
     StopSimulator();
   }
+  UpdateTransferEnabled();
 }
 
 void LinkBinding::TimersChanged(const link::TTimerView& timers) {

@@ -139,12 +139,14 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void TakeCommAnswer(const link::TAcceptedAnswer& answer);
   void ShowMessage(const std::string& text);
   void LockPages(bool locked);
+  void UpdateTransferEnabled();
 
   const shell::TCommonDatas& datas_;
   Parts parts_;
   Dialogs dialogs_;
   link::TTransferLogSink* logs_ = nullptr;
   bool shutDown_ = false;
+  bool connected_ = false;
   bool uploading_ = false;
   QAction* connectAction_ = nullptr;
 

@@ -218,7 +218,10 @@ class WorkbenchLinkTest : public QObject {
 
     QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
     QVERIFY(bench.Link().UploadRunning());
+    // One transfer at a time.
+    QVERIFY(!editor->ReadButton()->isEnabled() && !editor->UploadButton()->isEnabled());
     QVERIFY(bench.WaitUploadEnded());
+    QVERIFY(editor->ReadButton()->isEnabled());
     QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultSuccessful));
     const auto stored = bench.Controller(
         [](sim::TController& c) { return c.ProgramListing(sim::TProgramSlot::Main); });
