@@ -19,13 +19,17 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "compiler/compile_trace.h"
 #include "link/device/current_description.h"
 #include "link/device/device_models.h"
 #include "link/device/model_window.h"
 #include "link/port/port_texts.h"
+#include "motor/model_register_names.h"
+#include "shell/debug_log.h"
 #include "shell/environment.h"
 #include "shell/settings_file.h"
 #include "ui/il/il_editor_page.h"
+#include "ui/ladder/ladder_page.h"
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
@@ -165,16 +169,24 @@ void TFormMain::ConnectHiddenServiceControls() {
 void TFormMain::BuildPages() {
   pages_ = new QTabWidget;
   pages_->setObjectName(QStringLiteral("PageControl"));
-  TabSheetLD_ = new QWidget;
-  TabSheetLD_->setObjectName(QStringLiteral("TabSheetLD"));
   ilEditor_ = new IlEditorPage;
+  registerNames_ = std::make_unique<motor::ModelRegisterNames>();
+  ladder_ = new LadderPage(datas_, *registerNames_);
+  ladder_->SetCompiledHandler([this](const std::vector<std::string>& lines) {
+    // The compiled program replaces the list: its unsaved edits are saved or let go first, and
+    // the list is then a new document, not the file it came from.
+    pages_->setCurrentWidget(ilEditor_);
+    if (!ilEditor_->ConfirmDiscard()) return;
+    ilEditor_->ClearProgram();
+    ilEditor_->SetProgramLines(lines);
+  });
   TabSheetKLEM_Modbus_DirectControl_ = new QWidget;
   TabSheetKLEM_Modbus_DirectControl_->setObjectName(
       QStringLiteral("TabSheetKLEM_Modbus_DirectControl"));
   TabSheetTRAXDirectControl_ = new QWidget;
   TabSheetTRAXDirectControl_->setObjectName(QStringLiteral("TabSheetTRAXDirectControl"));
 
-  pages_->addTab(TabSheetLD_, QString::fromLatin1(texts::kLadderPage));
+  pages_->addTab(ladder_, QString::fromLatin1(texts::kLadderPage));
   pages_->addTab(ilEditor_, QString::fromLatin1(texts::kIlPage));
   // The direct-control pages stay hidden until a selected model names one of them.
   const int direct = pages_->addTab(TabSheetKLEM_Modbus_DirectControl_, QString());
@@ -187,15 +199,15 @@ void TFormMain::BuildPages() {
 void TFormMain::BuildMenus() {
   const IlEditorPage::Actions& il = ilEditor_->PageActions();
   QMenu* file = menuBar()->addMenu(QString::fromLatin1(texts::kMenuFile));
-  file->addAction(il.open);
+  AddFileCommand(file, "actFileOpen", il.open, [this] { ladder_->ReadWithDialog(); });
   recentMenu_ = file->addMenu(QString::fromLatin1(texts::kMenuOpenRecent));
   recentMenu_->setObjectName(QStringLiteral("menuOpenRecent"));
   FillRecentMenu();
-  file->addAction(il.save);
-  file->addAction(il.saveAs);
+  AddFileCommand(file, "actFileSave", il.save, [this] { ladder_->SaveWithDialog(); });
+  AddFileCommand(file, "actFileSaveAs", il.saveAs, [this] { ladder_->SaveWithDialog(); });
   file->addSeparator();
-  file->addAction(il.print);
-  file->addAction(il.printPdf);
+  AddFileCommand(file, "actFilePrint", il.print, [this] { ladder_->PrintWithDialog(); });
+  AddFileCommand(file, "actFilePrintPdf", il.printPdf, [this] { ladder_->PrintToPdfWithDialog(); });
   file->addSeparator();
   file->addAction(QString::fromLatin1(texts::kMenuQuit), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                   &QWidget::close);
@@ -312,10 +324,42 @@ void TFormMain::FillRecentMenu() {
 }
 
 void TFormMain::OpenRecentFile(const QString& path) {
-  pages_->setCurrentWidget(ilEditor_);
-  if (ilEditor_->LoadProgramFile(path) || QFileInfo::exists(path)) return;
+  if (OpenProgramFile(path) || QFileInfo::exists(path)) return;
   recent_.Remove(ToStd(path));
   FillRecentMenu();
+}
+
+bool TFormMain::LadderInFront() const { return pages_->currentWidget() == ladder_; }
+
+void TFormMain::AddFileCommand(QMenu* file, const char* name, QAction* ilCommand,
+                               std::function<void()> ladderCommand) {
+  QAction* action = file->addAction(ilCommand->text());
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(ilCommand->shortcut());
+  connect(action, &QAction::triggered, this, [this, ilCommand, ladderCommand] {
+    // While a program is read into the list no file command is open.
+    if (!pages_->tabBar()->isEnabled()) return;
+    if (LadderInFront()) {
+      ladderCommand();
+    } else {
+      ilCommand->trigger();
+    }
+  });
+}
+
+void TFormMain::UseApplicationFolder(const std::string& folder) {
+  debugLog_ = std::make_unique<shell::DebugLog>(datas_, folder);
+  compileTrace_ = std::make_unique<compiler::DebugLogTrace>(*debugLog_, datas_);
+  ladder_->SetCompileTrace(compileTrace_.get());
+}
+
+bool TFormMain::OpenProgramFile(const QString& path) {
+  if (path.endsWith(QStringLiteral(".ld"), Qt::CaseInsensitive)) {
+    pages_->setCurrentWidget(ladder_);
+    return ladder_->LoadLadderFile(path);
+  }
+  pages_->setCurrentWidget(ilEditor_);
+  return ilEditor_->LoadProgramFile(path);
 }
 
 void TFormMain::ReadSettings(const std::string& settingsPath) {
