@@ -318,14 +318,14 @@ void IlEditorPage::BuildActions() {
   a.printPdf = make("actPrintPdf", il_texts::kMenuPrintPdf, {});
   a.clear = make("actClear", il_texts::kMenuClear, {}, btnClearILP_);
   a.cleanUp = make("actCleanUp", il_texts::kMenuCleanUp,
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), btnCleanUpILP_);
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), btnCleanUpILP_);
   a.enumerate =
       make("actEnumerate", il_texts::kMenuEnumerate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
            BtnEnumerate_, il_texts::kEnumerateHint);
-  a.upload =
-      make("actUpload", il_texts::kMenuUpload, QKeySequence(Qt::Key_F6), btnSendToControllerIL_);
-  a.read =
-      make("actRead", il_texts::kMenuRead, QKeySequence(Qt::Key_F7), btnReadProgFromController_);
+  a.upload = make("actUpload", il_texts::kMenuUpload,
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), btnSendToControllerIL_);
+  a.read = make("actRead", il_texts::kMenuRead, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                btnReadProgFromController_);
   connect(a.open, &QAction::triggered, this, &IlEditorPage::OpenWithDialog);
   connect(a.save, &QAction::triggered, this, &IlEditorPage::Save);
   connect(a.saveAs, &QAction::triggered, this, &IlEditorPage::SaveAs);

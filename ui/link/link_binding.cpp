@@ -113,8 +113,8 @@ void LinkBinding::Shutdown() {
 void LinkBinding::BindControls() {
   const ControllerPanel::Controls& c = parts_.controller->controls();
   connectAction_ = MakeCommandAction(this, "actConnect", QString::fromLatin1(texts::kMenuConnect),
-                                     QKeySequence(Qt::Key_F5), c.btnConnectComPort,
-                                     QString::fromLatin1(texts::kConnectHint));
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                                     c.btnConnectComPort, QString::fromLatin1(texts::kConnectHint));
   connect(connectAction_, &QAction::triggered, this, &LinkBinding::ConnectClicked);
   connect(c.btnClearErrors, &QPushButton::clicked, this, &LinkBinding::ClearErrorsClicked);
   connect(c.lblUserProgramCode, &QToolButton::clicked, this, &LinkBinding::UserProgramCodeClicked);

@@ -92,7 +92,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // Shutdown.
   TFormComParameters* OpenCommParameters();
 
-  // Connect / Disconnect as a command of the window's menu (F5); the connect button triggers it.
+  // Connect / Disconnect as a command of the window's menu (Ctrl+Shift+C); the connect button
+  // triggers it.
   QAction* ConnectAction() const { return connectAction_; }
 
   // A list published by the background scan.

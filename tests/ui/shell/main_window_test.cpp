@@ -30,6 +30,7 @@
 
 #include "shell/shell_texts.h"
 #include "ui/il/il_editor_page.h"
+#include "ui/ladder/ladder_page.h"
 #include "ui/link/comm_parameters_dialog.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
@@ -496,28 +497,30 @@ class MainWindowTest : public QObject {
         }
       }
     }
-    const std::pair<const char*, const char*> wanted[] = {{"Ctrl+O", "Open..."},
-                                                          {"Ctrl+S", "Save"},
-                                                          {"Ctrl+Shift+S", "Save As..."},
-                                                          {"Ctrl+P", "Print..."},
-                                                          {"Ctrl+Q", "Quit"},
-                                                          {"F5", "Connect"},
-                                                          {"F6", "Upload"},
-                                                          {"F7", "Read"},
-                                                          {"Ctrl+Shift+L", "Clean Up"},
-                                                          {"Ctrl+Shift+E", "Enumerate"},
-                                                          {"Ctrl+Tab", "Next Page"}};
+    const std::pair<const char*, const char*> wanted[] = {
+        {"Ctrl+O", "Open..."},         {"Ctrl+S", "Save"},       {"Ctrl+Shift+S", "Save As..."},
+        {"Ctrl+P", "Print..."},        {"Ctrl+Q", "Quit"},       {"Ctrl+Shift+C", "Connect"},
+        {"Ctrl+Shift+U", "Upload"},    {"Ctrl+Shift+R", "Read"}, {"Ctrl+Shift+W", "Clean Up"},
+        {"Ctrl+Shift+E", "Enumerate"}, {"Ctrl+Tab", "Next Page"}};
     for (const auto& [keys, caption] : wanted) {
       QCOMPARE(shortcuts.value(QString::fromLatin1(keys)), QString::fromLatin1(caption));
     }
+    // A key both the window and a page take would do nothing at all while that page has the
+    // focus: Qt leaves an ambiguous key unserved.
+    for (QAction* key : window.Ladder()->actions()) {
+      for (const QKeySequence& sequence : key->shortcuts()) {
+        QVERIFY2(!shortcuts.contains(sequence.toString()), qPrintable(sequence.toString()));
+      }
+    }
     // The buttons name their shortcuts too.
-    QVERIFY(window.IlEditor()->UploadButton()->toolTip().endsWith(QStringLiteral("(F6)")));
+    QVERIFY(
+        window.IlEditor()->UploadButton()->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+U)")));
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("BtnEnumerate"))
                 ->toolTip()
                 .startsWith(QStringLiteral("Recount the command lines and renumber the list")));
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("btnConnectComPort"))
                 ->toolTip()
-                .endsWith(QStringLiteral("(F5)")));
+                .endsWith(QStringLiteral("(Ctrl+Shift+C)")));
   }
 
   // Keys pressed while the program has the focus reach the window's commands.
@@ -528,7 +531,7 @@ class MainWindowTest : public QObject {
     QPlainTextEdit* program = window.IlEditor()->ProgramColumn();
     program->setPlainText(QStringLiteral("LD\tX0\n\n\nOUT\tY0"));
     program->setFocus();
-    QTest::keyClick(program, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(program, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window.IlEditor()->ProgramLines(), (std::vector<std::string>{"LD\tX0", "OUT\tY0"}));
 
     QTabWidget* pages = window.Pages();
