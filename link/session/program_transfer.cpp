@@ -148,10 +148,7 @@ TUploadList BuildUploadList(const std::vector<std::string>& lines, TProgramKind 
       const std::string prefix = program_model::WrongLinePrefix(parsed.Code);
       if (!prefix.empty()) upload.Replacement = prefix + lines[i];
       upload.WrongLine = static_cast<int>(i);
-      // Tabs shown as single blanks: a tab in a message box jumps wide and wraps the text apart.
-      std::string shown(code);
-      std::replace(shown.begin(), shown.end(), '\t', ' ');
-      upload.Message = std::string(texts::kWrongCommandInList) + "\"" + shown + "\"" +
+      upload.Message = std::string(texts::kWrongCommandInList) + "\"" + std::string(code) + "\"" +
                        std::string(texts::kWrongCommandLine) + std::to_string(i);
       upload.List.clear();
       return upload;

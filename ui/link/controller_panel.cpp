@@ -152,8 +152,20 @@ QGroupBox* ControllerPanel::BuildRunStopGroup() {
   group->setObjectName(QStringLiteral("gbRunStop"));
   controls_.runStop = MakeLamp(QStringLiteral("shpRunStop"), ToQt(link::texts::kRunStopUnknown),
                                lamp_colors::kWhite, group);
-  auto* layout = new QVBoxLayout(group);
+  controls_.btnSimulatorRunStop =
+      MakeNamed<QPushButton>("btnSimulatorRunStop", texts::kSimulatorSwitchStop, group);
+  controls_.btnSimulatorRunStop->setCheckable(true);
+  controls_.btnSimulatorRunStop->setToolTip(QString::fromLatin1(texts::kSimulatorSwitchHint));
+  // Beside the lamp, its room kept while hidden: the panel below does not move when a
+  // connection to the simulator comes and goes.
+  QSizePolicy policy = controls_.btnSimulatorRunStop->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  controls_.btnSimulatorRunStop->setSizePolicy(policy);
+  controls_.btnSimulatorRunStop->hide();
+  auto* layout = new QHBoxLayout(group);
   layout->addWidget(controls_.runStop);
+  layout->addStretch();
+  layout->addWidget(controls_.btnSimulatorRunStop);
   return group;
 }
 

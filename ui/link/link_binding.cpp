@@ -18,6 +18,7 @@
 #include "program_model/il_editor.h"
 #include "shell/link_settings.h"
 #include "shell/shell_texts.h"
+#include "simulator/memory_keeper.h"
 #include "simulator/simulator.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/link/comm_parameters_dialog.h"
@@ -73,6 +74,10 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
   session_->SetAnswerObserver([this](const link::TAcceptedAnswer& answer) {
     if (commDialogOpen_) dispatcher_.Post([this, answer] { TakeCommAnswer(answer); });
   });
+  // The simulator's program memory is saved within a second of a change.
+  keepTimer_ = new QTimer(this);
+  keepTimer_->setInterval(1000);
+  connect(keepTimer_, &QTimer::timeout, this, &LinkBinding::KeepSimulatorMemory);
   StartPortScan();
   BindControls();
   session_->SelectModelByIndex(0);
@@ -107,6 +112,9 @@ void LinkBinding::Shutdown() {
   transfer_.reset();
   session_.reset();
   port_.Close();
+  keepTimer_->stop();
+  KeepSimulatorMemory();
+  keeper_.reset();
   simulator_.reset();
 }
 
@@ -134,6 +142,11 @@ void LinkBinding::BindControls() {
     TakeTypedPort();
     ShowPortList();
   });
+  for (int k = 0; k < ControllerPanel::kIoCount; ++k) {
+    connect(c.inputs[static_cast<std::size_t>(k)], &Lamp::clicked, this,
+            [this, k] { ToggleSimulatorInput(k); });
+  }
+  connect(c.btnSimulatorRunStop, &QPushButton::clicked, this, &LinkBinding::SetSimulatorRunning);
   IlEditorPage* il = parts_.ilEditor;
   connect(il->PageActions().upload, &QAction::triggered, this, &LinkBinding::UploadClicked);
   connect(il->PageActions().read, &QAction::triggered, this, &LinkBinding::ReadClicked);
@@ -187,7 +200,7 @@ void LinkBinding::TakeTypedPort() {
 
 void LinkBinding::ConnectClicked() {
   if (shutDown_) return;
-  if (session_->Connected() || simulator_) {
+  if (session_->Connected() || simulatorServing_) {
     Disconnect();
     return;
   }
@@ -220,23 +233,75 @@ void LinkBinding::Disconnect() {
 
 bool LinkBinding::StartSimulator(std::string& path) {
   std::string error;
-  auto simulator = simulator::TSimulator::Create(simulator::TSimulatorOptions{}, error);
-  if (simulator && simulator->StartOnPty()) {
-    simulator_ = std::move(simulator);
-    path = simulator_->SlavePath();
-    portChoice_.SetSimulatorPath(path);
-    return true;
+  if (!simulator_) {
+    simulator_ = simulator::TSimulator::Create(simulator::TSimulatorOptions{}, error);
+    if (!simulator_) {
+      ShowMessage(texts::kSimulatorFailed + error);
+      return false;
+    }
+    keeper_ = std::make_unique<simulator::TMemoryKeeper>(*simulator_, parts_.simulatorMemory);
+    if (!keeper_->Load(error)) ShowMessage(texts::kSimulatorMemoryFailed + error);
+    keepTimer_->start();
   }
-  if (simulator) error = simulator->Error();
-  ShowMessage(texts::kSimulatorFailed + error);
-  return false;
+  if (!simulator_->StartOnPty()) {
+    ShowMessage(texts::kSimulatorFailed + simulator_->Error());
+    return false;
+  }
+  simulatorServing_ = true;
+  path = simulator_->SlavePath();
+  portChoice_.SetSimulatorPath(path);
+  return true;
 }
 
+// The simulator stops serving but lives on, as a controller left powered on its desk.
 void LinkBinding::StopSimulator() {
-  if (!simulator_) return;
+  if (!simulatorServing_) return;
+  simulatorServing_ = false;
   simulator_->Stop();
-  simulator_.reset();
   portChoice_.SetSimulatorPath({});
+  ShowSimulatorControls(false);
+  KeepSimulatorMemory();
+}
+
+void LinkBinding::KeepSimulatorMemory() {
+  if (!keeper_) return;
+  if (const std::string error = keeper_->SaveIfChanged(); !error.empty() && !shutDown_) {
+    ShowMessage(texts::kSimulatorMemoryFailed + error);
+  }
+}
+
+void LinkBinding::ShowSimulatorControls(bool shown) {
+  const ControllerPanel::Controls& c = parts_.controller->controls();
+  for (Lamp* input : c.inputs) {
+    input->SetClickable(shown);
+    input->setToolTip(shown ? QString::fromLatin1(texts::kSimulatorInputHint) : QString());
+  }
+  c.btnSimulatorRunStop->setVisible(shown);
+  if (!shown) return;
+  const bool running = simulator_->WithController(
+      [](simulator::TController& controller) { return controller.Running(); });
+  c.btnSimulatorRunStop->setChecked(running);
+  c.btnSimulatorRunStop->setText(
+      QString::fromLatin1(running ? texts::kSimulatorSwitchRun : texts::kSimulatorSwitchStop));
+}
+
+void LinkBinding::ToggleSimulatorInput(int index) {
+  if (shutDown_ || !simulatorServing_ || index < 0 || index >= ControllerPanel::kIoCount) return;
+  const bool on = simulator_->WithController([index](simulator::TController& controller) {
+    const bool level = ((controller.Inputs() >> index) & 1) == 0;
+    controller.SetInput(index, level);
+    return level;
+  });
+  // The lamp shows the new level at once; the state poll confirms it.
+  parts_.controller->controls().inputs[static_cast<std::size_t>(index)]->SetColor(
+      on ? lamp_colors::kYellow : lamp_colors::kWhite);
+}
+
+void LinkBinding::SetSimulatorRunning(bool running) {
+  if (shutDown_ || !simulatorServing_) return;
+  simulator_->WithController(
+      [running](simulator::TController& controller) { controller.SetRunning(running); });
+  ShowSimulatorControls(true);
 }
 
 // ---- Actions
@@ -391,6 +456,7 @@ void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
     StopSimulator();
   }
   UpdateTransferEnabled();
+  ShowSimulatorControls(view.Connected && simulatorServing_);
 }
 
 void LinkBinding::TimersChanged(const link::TTimerView& timers) {
@@ -434,7 +500,8 @@ void LinkBinding::WrongLineFound(int index, const std::string& message) {
   // The line to mend is shown before the message, so that the user reads both together.
   parts_.pages->setCurrentWidget(parts_.ilEditor);
   parts_.ilEditor->HighlightLine(index);
-  dialogs_.warning(ToQt(message));
+  // Tabs shown as single blanks: a tab in a message box jumps wide and wraps the text apart.
+  dialogs_.warning(ToQt(message).replace(QLatin1Char('\t'), QLatin1Char(' ')));
 }
 
 void LinkBinding::ReadingPanel(bool shown) {

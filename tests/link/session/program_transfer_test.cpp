@@ -57,15 +57,15 @@ TEST(UploadListTest, AWrongLineStopsTheUpload) {
     std::string replacement;
   };
   const Case cases[] = {
-      {"MOV\tK3000\tD392", "There is a wrong command in the list: \"MOV K3000 D392\". Line: 1",
+      {"MOV\tK3000\tD392", "There is a wrong command in the list: \"MOV\tK3000\tD392\". Line: 1",
        "// wrong parameter 2: -> MOV\tK3000\tD392"},
-      {"MOV\tK1 ; set", "There is a wrong command in the list: \"MOV K1 \". Line: 1",
+      {"MOV\tK1 ; set", "There is a wrong command in the list: \"MOV\tK1 \". Line: 1",
        "// wrong parameters number: -> MOV\tK1 ; set"},
       {"XYZ", "There is a wrong command in the list: \"XYZ\". Line: 1", "// wrong command: -> XYZ"},
       // An instruction without operands followed by text would drop out of the program if it
       // were taken for an empty line; it is refused like any wrong line.
       {"END now", "There is a wrong command in the list: \"END now\". Line: 1", ""},
-      {"LD\tM0\tjunk", "There is a wrong command in the list: \"LD M0 junk\". Line: 1", ""},
+      {"LD\tM0\tjunk", "There is a wrong command in the list: \"LD\tM0\tjunk\". Line: 1", ""},
   };
   for (const Case& c : cases) {
     const TUploadList upload =
