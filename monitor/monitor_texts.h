@@ -32,4 +32,8 @@ inline constexpr std::string_view kVerifyLadderHint =
     "Compile the diagram, read the program back and compare them (the controller must be in "
     "STOP)";
 
+// ---- The monitor
+inline constexpr std::string_view kOn = "ON";
+inline constexpr std::string_view kOff = "OFF";
+
 }  // namespace quarn::monitor::texts
