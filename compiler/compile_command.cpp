@@ -8,15 +8,9 @@
 
 namespace quarn::compiler {
 
-CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBlocks,
-                             CompileTrace* trace) {
-  // The diagram is about to be replaced in the IL editor: a motor-control block added next must
-  // start a rung of its own.
-  grid.Events().ResetEntryAnchor();
-  if (trace != nullptr && trace->Enabled()) {
-    trace->Restart();
-    trace->AppendLogLine(texts::kTraceStart);
-  }
+namespace {
+
+CompileOutcome Compile(const ladder::LadderGrid& grid, int maxFragmentBlocks, CompileTrace* trace) {
   TLDtoIL compiler(grid, maxFragmentBlocks, trace);
   compiler.Run();
 
@@ -44,6 +38,24 @@ CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBloc
     outcome.Cursor = compiler.Position();
   }
   return outcome;
+}
+
+}  // namespace
+
+CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBlocks,
+                             CompileTrace* trace) {
+  // The diagram is about to be replaced in the IL editor: a motor-control block added next must
+  // start a rung of its own.
+  grid.Events().ResetEntryAnchor();
+  if (trace != nullptr && trace->Enabled()) {
+    trace->Restart();
+    trace->AppendLogLine(texts::kTraceStart);
+  }
+  return Compile(grid, maxFragmentBlocks, trace);
+}
+
+CompileOutcome CompileDiagram(const ladder::LadderGrid& grid, int maxFragmentBlocks) {
+  return Compile(grid, maxFragmentBlocks, nullptr);
 }
 
 namespace {

@@ -33,6 +33,9 @@ struct CompileOutcome {
 // null.
 CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBlocks,
                              CompileTrace* trace = nullptr);
+// The same compilation for those that only compare the diagram with a program (verify, the
+// monitor): the entry anchor stays and no trace is written.
+CompileOutcome CompileDiagram(const ladder::LadderGrid& grid, int maxFragmentBlocks);
 
 // The rung that covers the row; nothing for a row outside every rung.
 const TRungSpan* RungAtRow(const std::vector<TRungSpan>& rungs, int row);

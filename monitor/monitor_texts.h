@@ -35,5 +35,21 @@ inline constexpr std::string_view kVerifyLadderHint =
 // ---- The monitor
 inline constexpr std::string_view kOn = "ON";
 inline constexpr std::string_view kOff = "OFF";
+inline constexpr std::string_view kMonitorCaption = "Monitor";
+inline constexpr std::string_view kMonitorHint =
+    "Watch the program run on the diagram: elements that pass power are lit, operand cells show "
+    "their values";
+inline constexpr std::string_view kMonitorNotConnected =
+    "Monitor: connect to a controller to watch the program run";
+inline constexpr std::string_view kMonitorDoesNotCompile =
+    "Monitor: the diagram does not compile: ";
+inline constexpr std::string_view kMonitorProgramUnknown =
+    "Monitor: the program in the controller is not known; upload this diagram, or Verify it "
+    "with the controller in STOP";
+inline constexpr std::string_view kMonitorDiffers =
+    "Monitor: the diagram differs from the program in the controller; upload it, or Verify to "
+    "see where";
+inline constexpr std::string_view kMonitorWatching = "Monitor: watching the program run";
+inline constexpr std::string_view kMonitorSuspendedAt = "Monitor: suspended at ";
 
 }  // namespace quarn::monitor::texts

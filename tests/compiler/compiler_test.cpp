@@ -349,6 +349,11 @@ TEST(CompileLadder, SuccessCountsTheRungsAndResetsTheEntryAnchor) {
   EXPECT_EQ(outcome.FragmentCount, 2);
   EXPECT_FALSE(outcome.Cursor.has_value());
   EXPECT_EQ(diagram.Events().anchorResets, resetsBefore + 1);
+  // Compiling to compare leaves the anchor alone and gives the same program.
+  const CompileOutcome compared = CompileDiagram(diagram.Grid(), 1000);
+  EXPECT_EQ(diagram.Events().anchorResets, resetsBefore + 1);
+  EXPECT_EQ(compared.Lines, outcome.Lines);
+  EXPECT_EQ(compared.Rungs, outcome.Rungs);
 }
 
 TEST(CompileLadder, FailurePointsTheCursorWhereTheScanStopped) {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "monitor/element_state.h"
-#include "tests/compiler/diagram_builder.h"
+#include "tests/monitor/monitor_diagram.h"
 
 namespace quarn::monitor {
 namespace {
@@ -18,20 +18,9 @@ TOperandKey Key(char letter, int index, bool is32Bit = false) {
   return {static_cast<std::uint8_t>(letter), static_cast<std::uint16_t>(index), is32Bit};
 }
 
-// Start/stop in rows 0-1, a comparison in row 3, an edge and a 32-bit move in row 5, a timer in
-// row 7 (15 columns: outputs end in column 14).
-void Draw(Diagram& d) {
-  while (d.Grid().RowCount() < 9) d.Grid().AppendRow();
-  d.Contact(0, 3, "LD", "X0").Contact(0, 4, "LDI", "X1").Coil(0, 5, "Y0");
-  d.Contact(1, 3, "LD", "Y0").Vertical(0, 4);
-  d.Compare(3, 3, "LD>=", "D0", "K100").Coil(3, 6, "Y1");
-  d.Contact(5, 3, "LDP", "X10").Apply(5, 4, "DMOV", {"K200", "D372"});
-  d.Contact(7, 3, "LD", "Y0").Apply(7, 4, "TMR", {"T0", "K10"});
-}
-
 TEST(ViewOperands, TheElementsOfTheRowsInViewAndWhereTheirValuesGo) {
   Diagram diagram;
-  Draw(diagram);
+  testing::DrawMonitored(diagram);
   const std::vector<TMonitoredElement> all = ElementsOfRows(diagram.Grid(), 0, 100);
   // Each operand once, in the order of the diagram; X10 is octal: number 8.
   EXPECT_EQ(OperandsToRead(all),

@@ -283,7 +283,7 @@ int ProgramOfFile(const std::string& path, std::vector<std::string>& lines, Io& 
     ladder::LadderGrid grid(events);
     if (LoadLadderFile(path, grid, events) != ExitOk) return ExitUsage;
     compiler::CompileOutcome compiled =
-        compiler::CompileLadder(grid, shell::TCommonDatas{}.MaxFragmentBlocks);
+        compiler::CompileDiagram(grid, shell::TCommonDatas{}.MaxFragmentBlocks);
     if (!compiled.Success) {
       io.err << "quarn-cli: " << path << ": " << compiled.Message << "\n";
       return ExitUsage;

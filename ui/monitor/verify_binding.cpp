@@ -111,7 +111,7 @@ void VerifyBinding::VerifyIl() {
 void VerifyBinding::VerifyLadder() {
   last_.reset();
   compiler::CompileOutcome compiled =
-      compiler::CompileLadder(parts_.ladder->Grid(), datas_.MaxFragmentBlocks);
+      compiler::CompileDiagram(parts_.ladder->Grid(), datas_.MaxFragmentBlocks);
   if (!compiled.Success) {
     // As "Compile LD to IL" says it: the message, and the cursor where the scan stopped.
     ShowMessage(compiled.Message);
