@@ -55,14 +55,30 @@ void TLadderMonitor::SetConnected(bool connected) {
 }
 
 void TLadderMonitor::CheckProgram(const std::optional<std::vector<std::string>>& held) {
+  held_ = held;
+  DiagramChanged();
+}
+
+void TLadderMonitor::DiagramChanged() {
   compiler::CompileOutcome compiled = compiler::CompileDiagram(grid_, maxFragmentBlocks_);
   compiled_ = compiled.Success;
   compileMessage_ = compiled.Message;
   lines_ = std::move(compiled.Lines);
   rungs_ = std::move(compiled.Rungs);
-  same_.reset();
-  if (compiled_ && held) same_ = CompareProgram(lines_, *held).Same;
+  Compare();
   Rebuild();
+}
+
+void TLadderMonitor::SetHeldProgram(const std::optional<std::vector<std::string>>& held) {
+  if (held == held_) return;
+  held_ = held;
+  Compare();
+  Rebuild();
+}
+
+void TLadderMonitor::Compare() {
+  same_.reset();
+  if (compiled_ && held_) same_ = CompareProgram(lines_, *held_).Same;
 }
 
 TMonitorStatus TLadderMonitor::Status() const {
@@ -165,7 +181,9 @@ void TLadderMonitor::RebuildCells() {
       // A contact or coil shows a state by its colour; a value only where it has one.
       if (bitElement && !HasValue(operand.Read->Letter)) continue;
       if (const std::optional<TOperandValue> value = lookup(*operand.Read)) {
-        cells_[CellKey(element.Row, operand.Col)].Value = ValueText(*operand.Read, *value);
+        TCellShow& cell = cells_[CellKey(element.Row, operand.Col)];
+        cell.Value = ValueText(*operand.Read, *value);
+        cell.ValueBelow = bitElement;
       }
     }
   }
@@ -212,7 +230,7 @@ TRungMarks TLadderMonitor::RungMarksAt(int row) const {
 }
 
 std::optional<int> TLadderMonitor::BreakpointLineOfRow(int row) const {
-  if (!Colouring()) return std::nullopt;
+  if (!Matches()) return std::nullopt;
   const compiler::TRungSpan* rung = compiler::RungAtRow(rungs_, row);
   if (rung == nullptr) return std::nullopt;
   return rung->FirstLine;

@@ -35,6 +35,9 @@ enum class TMonitorStatus : std::uint8_t {
 struct TCellShow {
   TElementState State = TElementState::Unknown;  // for the element's cells
   std::string Value;                             // an operand cell's value, empty when none
+  // The value goes below the cell's text (a contact's or coil's operand sits above its symbol),
+  // else above it (the operand of a box or a comparison sits in the middle).
+  bool ValueBelow = false;
   bool Suspended = false;  // the element of the instruction the program is suspended at
 };
 
@@ -54,12 +57,17 @@ class TLadderMonitor {
   void SetConnected(bool connected);
 
   // Compiles the diagram and compares it with the controller's program (nothing: unknown).
-  // Call it when either may have changed.
   void CheckProgram(const std::optional<std::vector<std::string>>& held);
+  // The diagram was edited: compiled and compared again.
+  void DiagramChanged();
+  // The controller's program as the link knows it now; compared only when it changed.
+  void SetHeldProgram(const std::optional<std::vector<std::string>>& held);
   TMonitorStatus Status() const;
   // The line under the diagram: what the monitor does, or why it shows nothing.
   std::string StatusText() const;
   bool Colouring() const { return Status() == TMonitorStatus::Watching; }
+  // The diagram compiles to the program the controller holds (whether or not the monitor is on).
+  bool Matches() const { return compiled_ && same_.value_or(false); }
 
   // The rows in view; answers whether what is to be read changed.
   bool SetRows(int first, int last);
@@ -79,12 +87,13 @@ class TLadderMonitor {
   TRungMarks RungMarksAt(int row) const;
 
   // The instruction index a breakpoint on the rung of this row goes to (the rung's first), when
-  // the diagram is the controller's program.
+  // the diagram is the controller's program (Matches).
   std::optional<int> BreakpointLineOfRow(int row) const;
   // The compiled program's rungs (empty unless the diagram compiled).
   const std::vector<compiler::TRungSpan>& Rungs() const { return rungs_; }
 
  private:
+  void Compare();
   void Rebuild();
   void RebuildCells();
   std::optional<std::pair<int, int>> SuspendedCell() const;
@@ -95,6 +104,7 @@ class TLadderMonitor {
   bool connected_ = false;
   bool compiled_ = false;
   std::string compileMessage_;
+  std::optional<std::vector<std::string>> held_;
   std::optional<bool> same_;  // nothing: the controller's program is unknown
   std::vector<std::string> lines_;
   std::vector<compiler::TRungSpan> rungs_;

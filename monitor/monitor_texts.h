@@ -51,5 +51,13 @@ inline constexpr std::string_view kMonitorDiffers =
     "see where";
 inline constexpr std::string_view kMonitorWatching = "Monitor: watching the program run";
 inline constexpr std::string_view kMonitorSuspendedAt = "Monitor: suspended at ";
+inline constexpr std::string_view kBreakpointNeedsSession =
+    "A breakpoint acts in a debug session: open one on the IL page (Debug, then Start Debug), "
+    "then click the rung's margin.";
+inline constexpr std::string_view kBreakpointNeedsProgram =
+    "The diagram is not the program the controller runs, so its rungs have no place in it: "
+    "upload the diagram, or Verify it.";
+inline constexpr std::string_view kBreakpointRefused =
+    "The breakpoint was not sent: every breakpoint is in use, or the link is busy.";
 
 }  // namespace quarn::monitor::texts

@@ -34,6 +34,7 @@ struct Workbench {
     dialogs.message = [this](const QString& text) { messages << text; };
     dialogs.askYesCancel = [](const QString&) { return true; };
     dialogs.askYesNo = dialogs.askYesCancel;
+    dialogs.warning = dialogs.message;
     window.Link()->SetDialogs(std::move(dialogs));
     window.resize(1280, 800);
     window.show();
