@@ -101,14 +101,16 @@ std::string KeepDigits(std::string_view text) {
   return kept;
 }
 
+std::string ClampOr(std::string_view text, TValueRange range, std::int64_t fallback) {
+  return Limited(ReadSaturated(text).value_or(fallback), range.Min, range.Max);
+}
+
 std::string ClampToRow(std::string_view text, const link::TFieldDescr& row) {
-  const auto value = ReadSaturated(text);
-  return Limited(value.value_or(row.MaxValue), row.MinValue, row.MaxValue);
+  return ClampOr(text, {row.MinValue, row.MaxValue}, row.MaxValue);
 }
 
 std::string ClampToRowOrLowest(std::string_view text, const link::TFieldDescr& row) {
-  const auto value = ReadSaturated(text);
-  return Limited(value.value_or(row.MinValue), row.MinValue, row.MaxValue);
+  return ClampOr(text, {row.MinValue, row.MaxValue}, row.MinValue);
 }
 
 std::string NormaliseTargetPosition(std::string_view text) {

@@ -45,6 +45,9 @@ std::string StepSignedEditor(std::string_view text, int delta);
 std::string KeepSignAndDigits(std::string_view text);
 // While typing into an editor of the "Set all parameters" dialog.
 std::string KeepDigits(std::string_view text);
+// A number limited to the range; `fallback` (limited too) when the text is no number. A number
+// too long for 64 bits counts as beyond the range's end on its side.
+std::string ClampOr(std::string_view text, TValueRange range, std::int64_t fallback);
 // A block's value editor finished: no number gives the row's highest value; the number is
 // limited to the row's range.
 std::string ClampToRow(std::string_view text, const link::TFieldDescr& row);
