@@ -62,6 +62,10 @@ std::array<bool, 4> ErrorHandlingBoxes(std::int32_t bits);
 // GET_CMINSPEED is 1; the full-step switch is at 0 when GET_FS_SW_EN is 1 (its senses differ).
 int MinSpeedSwitchPosition(std::int32_t value);
 int FullStepSwitchPosition(std::int32_t value);
+// The switches and boxes of the panel an answer of the controller sets (the labels follow the
+// controller state's texts).
+enum class TPanelAnswer : std::uint8_t { None, MinSpeedSwitch, FullStepSwitch, ErrorHandling };
+TPanelAnswer PanelAnswerOf(std::uint8_t function, std::uint16_t address);
 // The records "Read parameters" reads, leaving out those the model lacks.
 link::TDC_Records_Array ParameterReadRecords();
 

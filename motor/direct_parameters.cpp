@@ -1,5 +1,6 @@
 // TDirectControl: the parameters panel.
 #include <array>
+#include <utility>
 
 #include "link/device/register_map.h"
 #include "motor/direct_control.h"
@@ -65,6 +66,21 @@ std::array<bool, 4> ErrorHandlingBoxes(std::int32_t bits) {
 
 int MinSpeedSwitchPosition(std::int32_t value) { return value == 1 ? 1 : 0; }
 int FullStepSwitchPosition(std::int32_t value) { return value == 1 ? 0 : 1; }
+
+TPanelAnswer PanelAnswerOf(std::uint8_t function, std::uint16_t address) {
+  static constexpr std::pair<std::string_view, TPanelAnswer> kAnswers[] = {
+      {"GET_CMINSPEED", TPanelAnswer::MinSpeedSwitch},
+      {"GET_FS_SW_EN", TPanelAnswer::FullStepSwitch},
+      {"GET_ERROR_SET_HIZ", TPanelAnswer::ErrorHandling},
+  };
+  for (const auto& [name, answer] : kAnswers) {
+    const link::TDC_Record record = link::FindParameterRecord(name);
+    if (record.Valid != 0 && record.Function == function && record.Address == address) {
+      return answer;
+    }
+  }
+  return TPanelAnswer::None;
+}
 
 link::TDC_Records_Array ParameterReadRecords() {
   link::TDC_Records_Array records;

@@ -315,5 +315,13 @@ TEST(DirectControlValues, MicrostepCodesSkipSixAndSwitchesHaveOppositeSenses) {
             (std::array<bool, 4>{true, false, true, false}));
 }
 
+TEST_F(DirectControlTest, AnswersThatSetTheSwitchesAndBoxes) {
+  EXPECT_EQ(PanelAnswerOf(3, 0x5016), TPanelAnswer::MinSpeedSwitch);
+  EXPECT_EQ(PanelAnswerOf(3, 0x500D), TPanelAnswer::FullStepSwitch);
+  EXPECT_EQ(PanelAnswerOf(3, 0x5017), TPanelAnswer::ErrorHandling);
+  EXPECT_EQ(PanelAnswerOf(6, 0x5017), TPanelAnswer::None);  // the write's echo
+  EXPECT_EQ(PanelAnswerOf(3, 0x5000), TPanelAnswer::None);
+}
+
 }  // namespace
 }  // namespace quarn::motor
