@@ -28,12 +28,14 @@
 #include "shell/common_datas.h"
 #include "ui/widgets/qt_dispatcher.h"
 
+class QAction;
 class QTabWidget;
 class QTimer;
 
 namespace quarn::simulator {
+class TMemoryKeeper;
 class TSimulator;
-}
+}  // namespace quarn::simulator
 
 namespace quarn::ui {
 
@@ -60,11 +62,14 @@ class LinkBinding : public QObject, private link::TLinkEvents {
     // link accepted (on the window's thread): the motor page follows both.
     std::function<void(const link::TStateChanges&, const link::TControllerState&)> stateShown;
     std::function<void(const link::TAcceptedAnswer&)> answerTaken;
+    // The file the simulator's program memory is kept in between runs; empty: not kept.
+    std::string simulatorMemory;
   };
 
   // How the user is told and asked; message boxes unless a test brings its own.
   struct Dialogs {
     std::function<void(const QString&)> message;
+    std::function<void(const QString&)> warning;
     std::function<bool(const QString&)> askYesCancel;
     std::function<bool(const QString&)> askYesNo;
   };
@@ -83,6 +88,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void Disconnect();
   void UploadClicked();
   void ReadClicked();
+  void CancelReadingClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();
   void UserProgramCodeClicked();
@@ -93,14 +99,23 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // Shutdown.
   TFormComParameters* OpenCommParameters();
 
+  // Connect / Disconnect as a command of the window's menu (Ctrl+Shift+C); the connect button
+  // triggers it.
+  QAction* ConnectAction() const { return connectAction_; }
+
   // A list published by the background scan.
   void ApplyPublishedPorts(const std::vector<std::string>& ports);
 
   // Until Shutdown.
   link::TConnectionSession& Session() { return *session_; }
   link::TProgramTransfer& Transfer() { return *transfer_; }
-  // The in-process simulator while it serves the connection; nullptr otherwise.
+  // The in-process simulator: made at its first connection and kept for the workbench's whole
+  // run (connecting again finds its program and its RUN state); nullptr before.
   simulator::TSimulator* Simulator() const { return simulator_.get(); }
+  bool SimulatorConnected() const { return simulatorServing_; }
+  // While the simulator is connected: its input X0..X7 toggled, its RUN/STOP switch moved.
+  void ToggleSimulatorInput(int index);
+  void SetSimulatorRunning(bool running);
   bool UploadRunning() const { return uploading_; }
 
  private:
@@ -120,6 +135,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ControllerStateChanged(const link::TStateChanges& changed) override;
   void ModelSelected(const link::TDeviceDescription& description) override;
   void EditorLineReplaced(int index, const std::string& text) override;
+  void WrongLineFound(int index, const std::string& message) override;
   void ReadingPanel(bool shown) override;
   void CommandsRead(int count) override;
   void ProgramRead(const std::vector<std::string>& lines) override;
@@ -130,18 +146,24 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void TakeTypedPort();
   bool StartSimulator(std::string& path);
   void StopSimulator();
+  void ShowSimulatorControls(bool shown);
+  void KeepSimulatorMemory();
   void ShowState(const link::TStateChanges& changed);
   void ShowErrors(const link::TControllerState& state);
   void ShowMotion(const link::TControllerState& state);
   void TakeCommAnswer(const link::TAcceptedAnswer& answer);
   void ShowMessage(const std::string& text);
+  void LockPages(bool locked);
+  void UpdateTransferEnabled();
 
   const shell::TCommonDatas& datas_;
   Parts parts_;
   Dialogs dialogs_;
   link::TTransferLogSink* logs_ = nullptr;
   bool shutDown_ = false;
+  bool connected_ = false;
   bool uploading_ = false;
+  QAction* connectAction_ = nullptr;
 
   // Declared in the order they may be built; they go in reverse, each after what uses it.
   TQtDispatcher dispatcher_;
@@ -149,6 +171,9 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   std::unique_ptr<link::TPortScanner> scanner_;
   std::unique_ptr<link::TRenewComPortList> portScan_;
   std::unique_ptr<simulator::TSimulator> simulator_;
+  std::unique_ptr<simulator::TMemoryKeeper> keeper_;
+  QTimer* keepTimer_ = nullptr;
+  bool simulatorServing_ = false;
   std::unique_ptr<link::TConnectionSession> session_;
   std::unique_ptr<link::TProgramTransfer> transfer_;
   link::TPortChoice portChoice_;

@@ -1,9 +1,12 @@
 #include "ui/widgets/lamp.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
 
 namespace quarn::ui {
@@ -85,9 +88,40 @@ void Lamp::SetColor(const QColor& color) {
 
 QString Lamp::Caption() const { return caption_->text(); }
 
+void Lamp::SetClickable(bool clickable) {
+  clickable_ = clickable;
+  setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Lamp::mousePressEvent(QMouseEvent* event) {
+  if (clickable_ && event->button() == Qt::LeftButton) {
+    emit clicked();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void Lamp::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (clickable_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void Lamp::SetCaption(const QString& caption) {
   caption_->setText(caption);
   caption_->setVisible(!caption.isEmpty());
+}
+
+void Lamp::ReserveCaptionWidth(const QStringList& captions) {
+  int widest = 0;
+  for (const QString& caption : captions) {
+    widest = std::max(widest, caption_->fontMetrics().horizontalAdvance(caption));
+  }
+  caption_->setMinimumWidth(widest);
 }
 
 }  // namespace quarn::ui
