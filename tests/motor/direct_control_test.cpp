@@ -6,6 +6,7 @@
 
 #include "link/device/current_description.h"
 #include "link/device/device_models.h"
+#include "motor/direct_settings.h"
 #include "motor/motor_texts.h"
 #include "tests/motor/recording_direct_link.h"
 
@@ -313,6 +314,43 @@ TEST(DirectControlValues, MicrostepCodesSkipSixAndSwitchesHaveOppositeSenses) {
   EXPECT_EQ(FullStepSwitchPosition(0), 1);
   EXPECT_EQ(ErrorHandlingBoxes(ErrorHandlingBits({true, false, true, false})),
             (std::array<bool, 4>{true, false, true, false}));
+}
+
+// The panel's parameters by register name, as the command line sets them.
+TEST_F(DirectControlTest, SettingsByNameSendWhatTheirControlSends) {
+  struct SettingCase {
+    const char* name;
+    std::int64_t value;
+    TSettingResult result;
+    std::string sent;
+  };
+  const SettingCase cases[] = {
+      {"MAX_SPEED", 5000, TSettingResult::Sent, "RecordValue run back: SET_MAX_SPEED=5000"},
+      {"MAX_SPEED", 7, TSettingResult::NotSent, ""},  // below the row: the panel says so
+      {"RUN_CUR", 2000, TSettingResult::Sent,
+       "List run back: SET_RUN_CUR=2000 SET_ACC_CUR=2000 SET_DEC_CUR=2000 TORQUE=1"},
+      {"MICRO", 8, TSettingResult::Sent, "RecordValue run back: SET_MICRO=8"},
+      {"MICRO", 6, TSettingResult::BadValue, ""},
+      {"FS_SW_EN", 1, TSettingResult::Sent, "Record run back: SET_FS_SW_EN=1"},
+      {"FS_SW_EN", 0, TSettingResult::Sent, "Record run back: CLR_FS_SW_EN=0"},
+      {"FS_SW_EN", 2, TSettingResult::BadValue, ""},
+      {"CMINSPEED", 0, TSettingResult::Sent, "RecordValue run back: SET_CMINSPEED=0"},
+      {"SW_INPUT", 8, TSettingResult::BadValue, ""},
+      {"ERROR_SET_HIZ", 9, TSettingResult::Sent, "RecordValue back: SET_ERROR_SET_HIZ=9"},
+      {"ERROR_SET_HIZ", 16, TSettingResult::BadValue, ""},
+      {"SET_MAX_SPEED", 5000, TSettingResult::UnknownName, ""},
+  };
+  for (const SettingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+    TSettingResult result{};
+    EXPECT_EQ(Run([&](TDirectControl& p) {
+                result = SendSetting(p, c.name, c.value);
+                return result == TSettingResult::Sent;
+              }).sent,
+              c.sent);
+    EXPECT_EQ(result, c.result);
+  }
+  EXPECT_EQ(ParameterName("GET_MAX_SPEED"), "MAX_SPEED");
 }
 
 TEST_F(DirectControlTest, AnswersThatSetTheSwitchesAndBoxes) {
