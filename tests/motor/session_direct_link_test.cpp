@@ -48,7 +48,7 @@ class SessionDirectLinkTest : public SlaveFixture {
       const auto pdu = DecodeFrame(all[i]);
       if (!pdu || pdu->size() < 4) continue;
       frames.push_back(std::to_string((*pdu)[1]) + ":" +
-                       link::ToHex(((*pdu)[2] << 8) | (*pdu)[3], 4));
+                       link::ToHex((std::uint32_t{(*pdu)[2]} << 8) | (*pdu)[3], 4));
     }
     return frames;
   }

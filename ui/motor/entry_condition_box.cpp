@@ -66,9 +66,9 @@ EntryConditionBox::EntryConditionBox(motor::TEntryCondition& entry, bool withJoi
     chbxJoinConditions_->setChecked(true);
     layout->addWidget(chbxJoinConditions_, 0, 2);
   }
-  Bind(cbxEntryContact_, &motor::TEntryCondition::ChooseContact);
-  Bind(cbxEntryOperandType_, &motor::TEntryCondition::ChooseLetter);
-  Bind(cbxEntryOperandValue_, &motor::TEntryCondition::ChooseNumber);
+  Bind(cbxEntryContact_, [this](int index) { entry_.ChooseContact(index); });
+  Bind(cbxEntryOperandType_, [this](int index) { entry_.ChooseLetter(index); });
+  Bind(cbxEntryOperandValue_, [this](int index) { entry_.ChooseNumber(index); });
   entry_.AddObserver(this);
   EntryConditionChanged();
 }
@@ -77,12 +77,11 @@ EntryConditionBox::~EntryConditionBox() { entry_.RemoveObserver(this); }
 
 // Choosing an item is the selector's editing done; a typed text chooses the item with exactly
 // that text, and anything else brings the last choice back.
-void EntryConditionBox::Bind(QComboBox* selector, void (motor::TEntryCondition::*choose)(int)) {
-  connect(selector, &QComboBox::activated, this,
-          [this, choose](int index) { (entry_.*choose)(index); });
+void EntryConditionBox::Bind(QComboBox* selector, std::function<void(int)> choose) {
+  connect(selector, &QComboBox::activated, this, [choose](int index) { choose(index); });
   connect(selector->lineEdit(), &QLineEdit::editingFinished, this, [this, selector, choose] {
     const int typed = selector->findText(selector->currentText(), Qt::MatchExactly);
-    if (typed >= 0) (entry_.*choose)(typed);
+    if (typed >= 0) choose(typed);
     EntryConditionChanged();
   });
 }

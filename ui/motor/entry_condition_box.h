@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
 
 #include "motor/entry_condition.h"
 
@@ -29,7 +30,7 @@ class EntryConditionBox : public QGroupBox, private motor::TEntryConditionObserv
 
  private:
   void EntryConditionChanged() override;
-  void Bind(QComboBox* selector, void (motor::TEntryCondition::*choose)(int));
+  void Bind(QComboBox* selector, std::function<void(int)> choose);
   void ShowPicture();
 
   motor::TEntryCondition& entry_;
