@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "link/device/register_map.h"
@@ -45,7 +46,9 @@ ParametersPanel::ParametersPanel(std::function<motor::TDirectControl*()> panel, 
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidget(BuildContents());
-  setMinimumWidth(widget()->sizeHint().width() + 24);
+  // As narrow as its rows allow (the switches' texts wrap), so that the page keeps its room.
+  setFixedWidth(widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() +
+                2 * frameWidth() + 4);
   BindButtons();
 }
 
