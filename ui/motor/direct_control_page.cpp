@@ -96,8 +96,10 @@ QGroupBox* EditorGroup(const EditorGroupNames& names, QPushButton*& backward, QP
   return group;
 }
 
-void SetIfAny(QLabel* label, const std::string& text) {
-  if (!text.empty()) label->setText(ToQt(text));
+// What the controller reported, or the text the control starts with while nothing is known (before
+// the first answer and after a disconnect).
+QString Reported(const std::string& text, std::string_view initial) {
+  return ToQt(text.empty() ? initial : std::string_view(text));
 }
 
 }  // namespace
@@ -461,13 +463,14 @@ void DirectControlPage::ShowState(const link::TStateChanges& changed,
   const auto is = [&changed](TStateField field) { return link::Changed(changed, field); };
   if (is(TStateField::RunStop)) c.pnlWarning->setVisible(s.RunStop != 1);
   if (is(TStateField::MotorParameters)) {
-    SetIfAny(c.pnlRun_Max_Speed, s.PanelMaxSpeedText);
-    if (!s.PanelAccelerationText.empty()) c.editRun_Accel->setText(ToQt(s.PanelAccelerationText));
-    if (!s.PanelDecelerationText.empty()) c.editRun_Decel->setText(ToQt(s.PanelDecelerationText));
-    SetIfAny(c.lblMaxSpeed, s.MaxSpeedText);
-    SetIfAny(c.lblMinSpeed, s.MinSpeedText);
-    SetIfAny(c.lblAcceleration, s.AccelerationText);
-    SetIfAny(c.lblDeceleration, s.DecelerationText);
+    namespace lt = link::texts;
+    c.pnlRun_Max_Speed->setText(Reported(s.PanelMaxSpeedText, mt::kInitialMaxSpeed));
+    c.editRun_Accel->setText(Reported(s.PanelAccelerationText, mt::kInitialRunAccel));
+    c.editRun_Decel->setText(Reported(s.PanelDecelerationText, mt::kInitialRunDecel));
+    c.lblMaxSpeed->setText(Reported(s.MaxSpeedText, lt::kMaxSpeed));
+    c.lblMinSpeed->setText(Reported(s.MinSpeedText, lt::kMinSpeed));
+    c.lblAcceleration->setText(Reported(s.AccelerationText, lt::kAcceleration));
+    c.lblDeceleration->setText(Reported(s.DecelerationText, lt::kDeceleration));
     c.scrbxSettings->ShowState(s);
   }
   if (is(TStateField::Position)) c.lblPosition->setText(ToQt(s.PositionText));

@@ -146,6 +146,12 @@ class MotorPagesTest : public QObject {
     state.RunStop = 0;
     page.ShowState(Only(ql::TStateField::RunStop), state);
     QVERIFY(page.WarningShown());
+    // Disconnected: nothing of the last controller stays.
+    ql::TStateChanges all;
+    all.set();
+    page.ShowState(all, ql::InitialControllerState());
+    QCOMPARE(c.pnlRun_Max_Speed->text(), QStringLiteral("100 pulse/sec"));
+    QCOMPARE(c.lblPosition->text(), QStringLiteral("Position: "));
     QCOMPARE(c.pnlWarning->text(), QString::fromLatin1(quarn::motor::texts::kRunModeOnly.data()));
   }
 
