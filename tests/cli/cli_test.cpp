@@ -178,6 +178,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
       {"verify", "verify --port PATH [OPTIONS] FILE"},
+      {"motor", "motor --port PATH [OPTIONS] ACTION [ARG...]"},
       {"simulate", "simulate [OPTIONS] FILE"},
   };
   const CliRun list = RunWith({"--help"});
