@@ -21,6 +21,11 @@ inline constexpr std::string_view kNoResponse2 = "No response to command sequenc
 inline constexpr std::string_view kNoResponse3 = "No response to command sequence 3, line: ";
 inline constexpr std::string_view kModbusResponseError = "Modbus received responce error, line: ";
 inline constexpr std::string_view kTransferNotFinished = "Data transfer not finished, line: ";
+// A refusal: followed by the exception's name (link/modbus_texts.h), then ", line: " and the
+// index. The result line of a command list gets kResultFailed, kRefusalSeparator and the name.
+inline constexpr std::string_view kRefused = "Refused by the controller: ";
+inline constexpr std::string_view kLineOfList = ", line: ";
+inline constexpr std::string_view kRefusalSeparator = "- ";
 
 // Sender status texts.
 inline constexpr std::string_view kWrongDataForTransfer = "Wrong data for transfer";

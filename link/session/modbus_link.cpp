@@ -5,6 +5,7 @@
 #include "link/device/current_description.h"
 #include "link/modbus/modbus_framing.h"
 #include "link/modbus/modbus_functions.h"
+#include "link/modbus/modbus_texts.h"
 #include "link/session/link_texts.h"
 #include "link/session/request_lists.h"
 
@@ -45,6 +46,7 @@ struct TModBus::TJob {
   int ProgressTotal = 0;
   bool Failed = true;
   std::string Error;
+  std::uint8_t Exception = 0;  // the refusal that ended the list
 };
 
 TModBus::TModBus(TSerialPort& port, TDispatcher& ui, TLinkEvents& events,
@@ -333,6 +335,13 @@ TModBus::TJobEnd TModBus::RunRequest(TJob& job, std::size_t index, int& tries, b
                            job.Timings.SenderAttempts};
   const TSendResult sent = sender_.Send(frame, !job.IsCommand, times);
   if (sent.Status == TSendStatus::Stopped) return TJobEnd::Stopped;
+  if (sent.Status == TSendStatus::Refused) {
+    // Asked again, the controller would refuse again: the list ends here, naming the refusal.
+    job.Exception = sent.Outcome.ExceptionCode;
+    const std::string text = std::string(texts::kRefused) + ExceptionName(job.Exception) +
+                             std::string(texts::kLineOfList);
+    return Fail(job, text, index, 0);
+  }
   if (sent.Status != TSendStatus::Accepted) {
     if (sent.Status == TSendStatus::GaveUp && !StopCheck(job)) {
       // The connection is gone: later requests of it are refused as if the port were closed,
@@ -436,8 +445,17 @@ void TModBus::FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end) {
       relay_.Post([](TLinkEvents& events) { events.StatusLamp(TLampColour::White); });
     }
   }
+  if (job->Exception != 0 && job->IsCommand) {
+    const std::string result = std::string(texts::kResultFailed) +
+                               std::string(texts::kRefusalSeparator) +
+                               ExceptionName(job->Exception);
+    relay_.Post([result](TLinkEvents& events) {
+      events.StatusLamp(TLampColour::Red);
+      events.ResultLine(result, TLampColour::Red);
+    });
+  }
   TListOutcome outcome{job->Label, job->IsCommand, reached_end, job->Failed || !reached_end,
-                       job->Error};
+                       job->Error, job->Exception};
   {
     std::lock_guard lock(mutex_);
     // A command list that ends, whether at its end or by an error, gives the link back to the

@@ -238,10 +238,11 @@ TEST_F(EndToEndTest, AControllerThatNeverAnswers) {
       std::vector<std::string>{
           "Wrong connection or data transfer error: Communication failed. Port disconnected"});
   EXPECT_EQ(events_.Count("log2", "No answer!"), 3);
-  // The first frame of the identification went out three times, nothing else.
+  // Three reads that would bring the line into step went out, each of another shape so that a
+  // late answer of one cannot pass for the next; no frame of the identification itself.
   const TBytesArray written = silent.Read(4096, 100ms);
-  const std::string frame = ":01048005000274\r\n";
-  EXPECT_EQ(std::string(written.begin(), written.end()), frame + frame + frame);
+  EXPECT_EQ(std::string(written.begin(), written.end()),
+            ":01048001000674\r\n:0102F00100010B\r\n:010350000002AA\r\n");
   EXPECT_LT(took, 3s);
 }
 
