@@ -143,6 +143,8 @@ inline constexpr std::string_view kReadFailed = "Program reading failed";
 inline constexpr std::string_view kReadNotConvertible =
     "Program reading failed - imposible to convert data to instructions";
 inline constexpr std::string_view kReadNoEnd = "Program reading failed - no END instruction";
+// Between a step message and the refusal that ended the step.
+inline constexpr std::string_view kStepRefused = " - ";
 inline constexpr std::string_view kReadThreadError =
     "Program error. It is recommended to restart the software";
 

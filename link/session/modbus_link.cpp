@@ -120,6 +120,23 @@ void TModBus::Shutdown() {
   relay_.Detach();
 }
 
+void TModBus::CancelList(std::uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<TJob>& job : {command_slot_, displaced_slot_, running_}) {
+      if (job && job->Id == id) job->Cancelled = true;
+    }
+    if (running_ && running_->Id == id) frame_cancelled_ = true;
+    if (command_slot_ && command_slot_->Id == id && !command_slot_->Started) {
+      const std::shared_ptr<TJob> dropped = std::exchange(command_slot_, nullptr);
+      RecordEnd(*dropped, TListOutcome{dropped->Label, dropped->IsCommand, false, true, {}});
+      if (dropped->IsCommand && !displaced_slot_) GiveBackLink();
+    }
+  }
+  queue_.Wake();
+  changed_.notify_all();
+}
+
 void TModBus::AbortRunning() {
   {
     std::lock_guard lock(mutex_);
@@ -462,9 +479,11 @@ void TModBus::FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end) {
     // state poll, unless another command list is still waiting for it. The one that pushed this
     // list aside may have given up waiting meanwhile, so the slot is asked, not the list.
     const bool successor_waiting = command_slot_ && command_slot_ != job;
-    if (job->IsCommand && !successor_waiting && end != TJobEnd::Stopped && !closing_) {
-      command_busy_ = false;
-      PostOwner(&TLinkOwner::RestartStateTimer);
+    // A list cancelled on its own (the download gave up on it) gives the link back too; one
+    // stopped by a disconnect or the close does not: nothing is polled then.
+    const bool cancelled_alone = job->Cancelled && job->Generation == generation_;
+    if (job->IsCommand && !successor_waiting && (end != TJobEnd::Stopped || cancelled_alone)) {
+      GiveBackLink();
     }
     if (!job->IsCommand && end != TJobEnd::Stopped) {
       if (end == TJobEnd::Error) {
@@ -483,6 +502,13 @@ void TModBus::FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end) {
   changed_.notify_all();
   // Posted once the slot is free, so that the window sees the link idle when it hears of it.
   relay_.Post([outcome](TLinkEvents& events) { events.RequestListEnded(outcome); });
+}
+
+// The command lists are done with the link: the state poll may have it again.
+void TModBus::GiveBackLink() {
+  if (closing_) return;
+  command_busy_ = false;
+  PostOwner(&TLinkOwner::RestartStateTimer);
 }
 
 // The identification runs as a chain of three lists, each started as the previous one ends
@@ -572,19 +598,22 @@ void TModBus::RecordEnd(const TJob& job, const TListOutcome& outcome) {
   if (ended_.size() > kRemembered) ended_.pop_front();
 }
 
-bool TModBus::WaitForList(std::uint64_t id, std::chrono::milliseconds limit,
-                          TListOutcome& outcome) const {
+bool TModBus::WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome,
+                          const std::function<bool()>& stop) const {
   std::unique_lock lock(mutex_);
+  bool found = false;
   const auto ended = [&] {
     for (const auto& [ended_id, ended_outcome] : ended_) {
       if (ended_id == id) {
         outcome = ended_outcome;
+        found = true;
         return true;
       }
     }
-    return closing_.load();
+    return closing_.load() || (stop && stop());
   };
-  return changed_.wait_for(lock, limit, ended);
+  changed_.wait_for(lock, limit, ended);
+  return found || closing_;
 }
 
 bool TModBus::Busy() const {
@@ -592,10 +621,16 @@ bool TModBus::Busy() const {
   return command_slot_ || displaced_slot_ || running_;
 }
 
-bool TModBus::WaitIdle(std::chrono::milliseconds limit) const {
+bool TModBus::WaitIdle(std::chrono::milliseconds limit, const std::function<bool()>& stop) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, limit,
-                           [this] { return !command_slot_ && !displaced_slot_ && !running_; });
+  const auto idle = [this] { return !command_slot_ && !displaced_slot_ && !running_; };
+  changed_.wait_for(lock, limit, [&] { return idle() || (stop && stop()); });
+  return idle();
+}
+
+void TModBus::WakeWaiters() const {
+  { std::lock_guard lock(mutex_); }  // a waiter between its check and its wait sees the change
+  changed_.notify_all();
 }
 
 TPollFailures TModBus::PollFailures() const {

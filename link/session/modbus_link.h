@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,9 +101,13 @@ class TModBus {
   // WaitForList.
   std::uint64_t SendCommandList(std::uint8_t deviceId, const std::string& label,
                                 const TRegistersArray& list);
-  // Waits until list `id` has ended (or been dropped); false when `limit` ran out first. Any
-  // thread but the UI thread.
-  bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome) const;
+  // Waits until list `id` has ended (or been dropped); false when `limit` ran out or `stop`
+  // said so first (WakeWaiters has it asked again). Any thread but the UI thread.
+  bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome,
+                   const std::function<bool()>& stop = nullptr) const;
+  // List `id` ends at its next check, or is dropped if it has not started; a command list gives
+  // the link back to the state poll as if it had ended.
+  void CancelList(std::uint64_t id);
   // One read per record (functions 1 to 4 only, else nothing is sent), as a command list.
   bool SendNamedReads(std::uint8_t deviceId, const std::string& label,
                       const TDC_Records_Array& records);
@@ -128,7 +133,9 @@ class TModBus {
   bool Busy() const;  // a list is running or waiting
   // Waits until no list runs or waits; answers false when `limit` ran out first. Never call it on
   // the UI thread while the link needs the UI (it never does: the worker only posts).
-  bool WaitIdle(std::chrono::milliseconds limit) const;
+  bool WaitIdle(std::chrono::milliseconds limit, const std::function<bool()>& stop = nullptr) const;
+  // Has every WaitForList and WaitIdle ask its stop condition again.
+  void WakeWaiters() const;
 
   TPollFailures PollFailures() const;
   void ClearPollFailures();
@@ -154,6 +161,7 @@ class TModBus {
   void FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end);
   void ContinueChain(const TJob& job);
   void RecordEnd(const TJob& job, const TListOutcome& outcome);  // mutex_ held
+  void GiveBackLink();                                           // mutex_ held
   void ExpireWaitingCommand();
   bool StopCheck(const TJob& job) const;
   bool Closing() const { return closing_; }
