@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "link/port/posix_serial_port.h"
+#include "link/port/pseudo_terminal.h"
 #include "tests/support/temp_folder.h"
 
 namespace quarn::cli {
@@ -23,7 +25,9 @@ struct Result {
   std::string out;
 };
 
-Result RunBinary(std::vector<std::string> args, const std::string& outPath) {
+// Runs quarn-cli with stdout to `outPath` (and stderr to `errPath` when given).
+Result RunBinary(std::vector<std::string> args, const std::string& outPath,
+                 const std::string& errPath = {}) {
   args.insert(args.begin(), QUARN_CLI_PATH);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -33,6 +37,10 @@ Result RunBinary(std::vector<std::string> args, const std::string& outPath) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  if (!errPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
   pid_t pid = 0;
   Result result;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -78,6 +86,23 @@ TEST(CliBinary, ExitStatusOfAFileError) {
   const std::string output = folder / "missing.out";
   EXPECT_EQ(RunBinary({"check", "/nonexistent/prog.il"}, output).status, 2);
   EXPECT_EQ(RunBinary({"parse", "LD\tX8"}, output).out, "1\n");
+}
+
+// Two programs on one port: while this one holds it, quarn-cli is refused and says why, also
+// when both run as root.
+TEST(CliBinary, APortInUseIsRefused) {
+  link::TPseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  link::TPosixSerialPort holder;
+  ASSERT_TRUE(holder.Open(pty.SlavePath()).Opened);
+  const TempFolder folder;
+  const std::string output = folder / "busy.out";
+  const std::string errors = folder / "busy.err";
+  EXPECT_EQ(RunBinary({"info", "--port", pty.SlavePath()}, output, errors).status, 2);
+  EXPECT_NE(ReadText(errors).find(pty.SlavePath() +
+                                  ": Device or resource busy (is another program using it?)"),
+            std::string::npos)
+      << ReadText(errors);
 }
 
 }  // namespace
