@@ -295,9 +295,13 @@ TEST_F(EndToEndTest, ADownloadStopsWhereTheProgramEnds) {
     EXPECT_EQ(read.Message, texts::kReadNoEnd);
     EXPECT_EQ(read.Decoded, c.decoded);
     EXPECT_EQ(read.Lines.back(), texts::kResultNoEnd);
-    // One packet for each started group of 15 lines, and one more for a full last packet.
-    EXPECT_EQ(events_.Count("ended", std::string(texts::kLabelReadPart2) + " ok"),
-              c.decoded / 15 + 1);
+    // One packet for each started group of 15 lines, and one more for a full last packet: as
+    // many reads of the packet's line count (0xF400) went out.
+    const std::vector<std::string> sent = events_.Of("log0");
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const std::string& frame) { return frame.starts_with(":0103F4000001"); }),
+        c.decoded / 15 + 1);
     Close();
     events_.lines.clear();
   }
