@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,38 @@ TEST(CliBinary, ExitStatusOfAFileError) {
   const std::string output = folder / "missing.out";
   EXPECT_EQ(RunBinary({"check", "/nonexistent/prog.il"}, output).status, 2);
   EXPECT_EQ(RunBinary({"parse", "LD\tX8"}, output).out, "1\n");
+}
+
+// Memory that runs out is reported at the program's edge, never an abort: a program file within
+// the size limit whose lines need more memory than the process may have.
+TEST(CliBinary, OutOfMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own memory does not fit an address-space limit";
+#else
+  const TempFolder folder;
+  const std::string file = folder / "long.il";
+  std::string program;
+  for (int i = 0; i < 3'900'000; ++i) program += "END\n";  // 15.6 MB: within the limit
+  WriteText(file, program);
+  const std::string errors = folder / "memory.err";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit limit{100U << 20, 100U << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(err, 2);
+    ::dup2(null, 1);
+    ::execl(QUARN_CLI_PATH, QUARN_CLI_PATH, "check", file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadText(errors), "quarn-cli: out of memory\n");
+#endif
 }
 
 // Two programs on one port: while this one holds it, quarn-cli is refused and says why, also

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "ladder/ladder_file.h"
+#include "program_model/il_editor.h"
 #include "tests/support/temp_folder.h"
 
 namespace quarn::cli {
@@ -97,6 +100,36 @@ TEST_F(CliCheck, UsageAndFileErrors) {
   const CliRun folder = RunWith({"check", "/"});
   EXPECT_EQ(folder.code, ExitUsage);
   EXPECT_NE(folder.err.find("cannot read /"), std::string::npos);
+}
+
+// What no program file is, the readers refuse without reading it: devices that never end, a
+// file beyond the size a program or diagram can have. Each message names the file.
+TEST_F(CliCheck, SpecialAndOversizedFilesAreRefused) {
+  const std::string large = File("large.il", "");
+  std::filesystem::resize_file(large, program_model::kMaxProgramFileBytes + 1);
+  const std::string huge = File("huge.ld", "");
+  std::filesystem::resize_file(huge, ladder::kMaxLadderFileBytes + 1);
+  struct Case {
+    Args args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"check", "/dev/zero"}, "quarn-cli: cannot read /dev/zero: not a regular file\n"},
+      {{"check", large}, "quarn-cli: cannot read " + large + ": larger than 16 MB\n"},
+      {{"ld-check", "/dev/zero"}, "File error: /dev/zero\n"},
+      {{"ld-check", huge}, "File error: " + huge + "\n"},
+      {{"compile", huge}, "File error: " + huge + "\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.code, ExitUsage) << c.args[1];
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  // A file of nothing but line ends is read as the empty program it is.
+  const CliRun blank = RunWith({"check", File("blank.il", std::string(1 << 20, '\n'))});
+  EXPECT_EQ(blank.code, ExitOk);
+  EXPECT_EQ(blank.out, "");
 }
 
 TEST(CliParse, CodeAndImageWords) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_model/catalogue.h"
+#include "program_model/il_editor.h"
 #include "program_model/il_parser.h"
 #include "program_model/program_code.h"
 
@@ -29,7 +30,7 @@ std::string Hex4(unsigned value) {
 int RunCheck(const CheckOptions& options, Io& io) {
   std::string content;
   std::string error;
-  if (!ReadFileBytes(options.File, content, error)) {
+  if (!ReadFileBytes(options.File, pm::kMaxProgramFileBytes, content, error)) {
     io.err << "quarn-cli: " << error << "\n";
     return ExitUsage;
   }
