@@ -168,6 +168,18 @@ TEST(CliDecode, WordsToText) {
   EXPECT_EQ(unknownRun.out.substr(0, 13), "UnknownFF FF ");
   EXPECT_TRUE(unknownRun.out.ends_with("00 00  \nfailed\n")) << unknownRun.out;
 
+  // Words that decode to no instruction may carry any byte as an operand letter: shown escaped,
+  // so the output stays text.
+  const CliRun odd = RunWith({"decode", "2018", "0BB8", "0", "0", "FF", "0169", "0", "0", "01", "0",
+                              "0", "0", "0", "0", "0", "0", "0"});
+  EXPECT_EQ(
+      odd.out.substr(0, odd.out.find('\n'))
+          .find_first_not_of("\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789\\ "),
+      std::string::npos)
+      << odd.out;
+  EXPECT_NE(odd.out.find("\\xFF"), std::string::npos) << odd.out;
+  EXPECT_NE(odd.out.find("\\x01"), std::string::npos) << odd.out;
+
   for (const char* bad : {"10000", "zz", "", "0x", "-1", "12 "}) {
     const CliRun run = RunWith({"decode", "6023", bad});
     EXPECT_EQ(run.code, ExitUsage) << bad;
