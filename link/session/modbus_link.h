@@ -7,7 +7,9 @@
 // moment its CR LF is in. Every wait of the worker is an upper bound on a condition variable.
 // Accepted answers go to the answer sink on the worker thread (the connection's answer
 // dispatcher, which writes the lock-guarded controller state); everything the window shows is
-// posted to the UI thread through the dispatcher, in order.
+// posted to the UI thread through the dispatcher, in order. The sender never takes an answer for
+// another request's: it keeps the answers the line still owes and brings the line into step
+// before a frame whose answer one of them could pass for (frame_sender.h).
 //
 // Priorities. A command list (upload, direct control, parameter reads, identification) pushes a
 // running state poll aside: the poll ends at its next check and the command list follows. A
