@@ -195,9 +195,10 @@ TEST_F(LinkCliTest, ReadsOnALineWhereEveryAnswerIsLate) {
   options.Server.Faults.DelayTime = std::chrono::milliseconds(300);
   Start(options);
   sim_->WithController([](simulator::TController& c) {
-    c.Poke(simulator::TTable::Holding, 0x5009, 4);     // GET_MICRO
-    c.Poke(simulator::TTable::Holding, 0x5000, 4464);  // GET_MAX_SPEED 70000
-    c.Poke(simulator::TTable::Holding, 0x5001, 1);
+    const std::uint16_t micro[] = {4};
+    const std::uint16_t max_speed[] = {4464, 1};  // 70000, low register first
+    ASSERT_EQ(c.WriteRegisters(0x5009, micro), simulator::TException::None);
+    ASSERT_EQ(c.WriteRegisters(0x5000, max_speed), simulator::TException::None);
   });
   const CliRun read = RunOn("read", {"GET_MICRO", "GET_FS_SW_EN", "GET_ACCEL", "GET_MAX_SPEED"});
   if (read.code == ExitOk) {

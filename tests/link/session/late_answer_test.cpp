@@ -70,7 +70,7 @@ struct TRegisterValue {
 };
 constexpr TRegisterValue kValues[] = {
     {"GET_MICRO", 4, 0},        {"GET_FS_SW_EN", 1, 0},     {"GET_ACCEL", 501, 0},
-    {"GET_DECEL", 502, 0},      {"GET_ACC_CUR", 777, 0},    {"GET_DEC_CUR", 888, 0},
+    {"GET_DECEL", 502, 0},      {"GET_ACC_CUR", 1000, 0},   {"GET_DEC_CUR", 1100, 0},
     {"GET_MAX_SPEED", 4464, 1}, {"GET_MIN_SPEED", 1234, 0}, {"GET_FS_SPEED", 2345, 0},
 };
 
@@ -189,11 +189,19 @@ TEST_P(LateAnswerTest, ReadsGiveTheControllersValuesOrFail) {
       const TDC_Record record = FindParameterRecord(value.Name);
       ASSERT_EQ(record.Valid, 1) << value.Name;
       records.push_back(record);
+      const auto count = static_cast<std::uint16_t>(record.Count);
+      const std::vector<std::uint16_t> words =
+          count == 2 ? std::vector<std::uint16_t>{value.Low, value.High}
+                     : std::vector<std::uint16_t>{value.Low};
+      std::vector<std::uint16_t> held;
       sim_->WithController([&](TController& c) {
-        c.Poke(TTable::Holding, record.Address, value.Low);
-        if (record.Count == 2) c.Poke(TTable::Holding, record.Address + 1U, value.High);
+        // Written as the link would write them, read back as the controller holds them.
+        ASSERT_EQ(c.WriteRegisters(record.Address, words), simulator::TException::None);
+        ASSERT_EQ(c.ReadRegisters(TTable::Holding, record.Address, count, held),
+                  simulator::TException::None);
       });
-      expected.push_back(value.Low + (record.Count == 2 ? value.High * 65536 : 0));
+      ASSERT_EQ(held, words) << value.Name;
+      expected.push_back(value.Low + (count == 2 ? value.High * 65536 : 0));
     }
     std::mutex mutex;
     std::vector<std::int32_t> values;
