@@ -80,7 +80,8 @@ TSendResult TFrameSender::Send(const TStrToPort& frame, bool isPoll, const TSend
       result.Status = TSendStatus::GaveUp;
       return result;
     }
-    exchange_.PrepareExpectation(frame);  // the reads that aligned the line had their own
+    // The reads that brought the line into step had expectations of their own.
+    if (aligned == TWait::Aligned) exchange_.PrepareExpectation(frame);
   }
   const std::optional<TAnswerShape> shape = RequestShapeOf(frame);
   for (int attempt = 0;; ++attempt) {
@@ -140,7 +141,8 @@ bool TFrameSender::WriteFrame(const TStrToPort& frame, const std::string& prefix
 
 // Brings the line into step for `frame`: while an owed answer could be taken for its answer,
 // sends reads chosen for the purpose and examines what arrives, at most as many times and as
-// long as a frame's attempts. TimedOut: the line stayed out of step.
+// long as a frame's attempts. Answered: nothing was owed; Aligned: it is in step now;
+// TimedOut: the line stayed out of step.
 TFrameSender::TWait TFrameSender::Align(const TStrToPort& frame, const std::string& prefix,
                                         const TSenderTimes& times) {
   const auto device = HexAt(AsText(frame), 2, 2);
@@ -148,6 +150,7 @@ TFrameSender::TWait TFrameSender::Align(const TStrToPort& frame, const std::stri
   if (!device || !function) return TWait::TimedOut;
   const auto id = static_cast<std::uint8_t>(*device);
   const auto fn = static_cast<std::uint8_t>(*function);
+  if (!ledger_.Blocks(id, fn)) return TWait::Answered;
   for (int sent = 0; ledger_.Blocks(id, fn); ++sent) {
     if (sent == times.Attempts) return TWait::TimedOut;
     if (sent > 0) {
@@ -173,7 +176,7 @@ TFrameSender::TWait TFrameSender::Align(const TStrToPort& frame, const std::stri
       Status(std::string(texts::kNoAnswerToCommand));
     }
   }
-  return TWait::Answered;
+  return TWait::Aligned;
 }
 
 // Waits for the answer line of the frame just written; lines that fail the check (an answer

@@ -73,7 +73,7 @@ class TFrameSender {
   const TAnswerLedger& Ledger() const { return ledger_; }
 
  private:
-  enum class TWait { Answered, Refused, TimedOut, Stopped };
+  enum class TWait { Answered, Refused, Aligned, TimedOut, Stopped };
 
   bool SettleLine();
   TWait Align(const TStrToPort& frame, const std::string& prefix, const TSenderTimes& times);
