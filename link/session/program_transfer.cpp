@@ -229,8 +229,7 @@ void TProgramTransfer::StopReading() {
 }
 
 std::chrono::milliseconds TProgramTransfer::StepLimit() const {
-  const std::optional<TRegistersArray> packet =
-      PacketList(0, session_.Timings().MaxReadRegisters);
+  const std::optional<TRegistersArray> packet = PacketList(0, session_.Timings().MaxReadRegisters);
   const std::size_t requests = packet ? packet->size() : 1;
   return session_.Modbus().Times().PacketWorkerWait * static_cast<std::int64_t>(requests);
 }
@@ -274,7 +273,12 @@ bool TProgramTransfer::RunList(std::uint8_t deviceId, const std::string& label,
   if (id == 0) return false;
   const auto limit = times.PacketWorkerWait * static_cast<std::int64_t>(list.size());
   const bool ended = modbus.WaitForList(id, limit, outcome, stop);
-  if (!ended) modbus.CancelList(id);
+  if (!ended) {
+    // The download ends only once its list has: then the link is the state poll's again.
+    modbus.CancelList(id);
+    TListOutcome cancelled;
+    modbus.WaitForList(id, times.PacketSenderWait, cancelled);
+  }
   return ended && !Stopping();
 }
 
