@@ -21,14 +21,6 @@ namespace {
 using link::TControllerState;
 using link::TStateField;
 
-// A bound for a whole download: every packet of the largest program, a dozen requests each.
-std::chrono::milliseconds DownloadLimit(CliLink& link) {
-  const std::size_t packets = static_cast<std::size_t>(link::CurrentDescription().HighestMainLine) /
-                                  link::TFastReadingProcess::kPacketLines +
-                              1;
-  return link.ListLimit(packets * 12 + 8);
-}
-
 }  // namespace
 
 // ---- info
@@ -87,8 +79,7 @@ int RunDownload(const DownloadOptions& options, Io& io) {
   link::TProgramTransfer& transfer = link.Transfer();
   const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
   if (!transfer.StartDownload(kind, true)) return ExitRefused;
-  link.RunUntil([&] { return !transfer.Reading(); }, DownloadLimit(link));
-  if (transfer.Reading()) {
+  if (!link.RunDownload()) {
     transfer.StopReading();
     io.err << "The download did not end in time.\n";
     return ExitRefused;
@@ -278,6 +269,7 @@ int ProgramOfFile(const std::string& path, std::vector<std::string>& lines, Io& 
 }  // namespace
 
 int RunVerify(const VerifyOptions& options, Io& io) {
+  constexpr std::chrono::milliseconds kResultWait{5000};
   shell::TCommonDatas datas;
   if (const int code = LoadDatas(options.Link, datas, io); code != ExitOk) return code;
   std::vector<std::string> lines;
@@ -290,7 +282,8 @@ int RunVerify(const VerifyOptions& options, Io& io) {
                             [&result](const monitor::TVerifyResult& r) { result = r; })) {
     return ExitRefused;
   }
-  link.RunUntil([&] { return result.has_value(); }, DownloadLimit(link));
+  // The result is posted when the reading ends.
+  if (link.RunDownload()) link.RunUntil([&] { return result.has_value(); }, kResultWait);
   if (!result) {
     link.Transfer().StopReading();
     io.err << "The verify did not end in time.\n";
