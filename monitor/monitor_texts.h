@@ -27,10 +27,11 @@ inline constexpr std::string_view kVerifyBusy =
 inline constexpr std::string_view kNotConnected = "Connect to a controller first.";
 inline constexpr std::string_view kVerifyCaption = "Verify";
 inline constexpr std::string_view kVerifyIlHint =
-    "Read the program back and compare it with this list (the controller must be in STOP)";
+    "Read the program back and compare it with this list (the controller must be in STOP) - "
+    "Ctrl+Shift+V";
 inline constexpr std::string_view kVerifyLadderHint =
     "Compile the diagram, read the program back and compare them (the controller must be in "
-    "STOP)";
+    "STOP) - Ctrl+Shift+V";
 
 // ---- The monitor
 inline constexpr std::string_view kOn = "ON";
@@ -38,7 +39,7 @@ inline constexpr std::string_view kOff = "OFF";
 inline constexpr std::string_view kMonitorCaption = "Monitor";
 inline constexpr std::string_view kMonitorHint =
     "Watch the program run on the diagram: elements that pass power are lit, operand cells show "
-    "their values";
+    "their values - Ctrl+Shift+O";
 inline constexpr std::string_view kMonitorNotConnected =
     "Monitor: connect to a controller to watch the program run";
 inline constexpr std::string_view kMonitorDoesNotCompile =

@@ -1,6 +1,7 @@
 #include "ui/monitor/monitor_binding.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -45,6 +46,7 @@ MonitorBinding::MonitorBinding(LinkBinding& link, const shell::TCommonDatas& dat
   btnMonitor_->setToolTip(ToQt(texts::kMonitorHint));
   btnMonitor_->setCheckable(true);
   btnMonitor_->setAutoDefault(false);
+  btnMonitor_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   lblMonitor_ = new QLabel;
   lblMonitor_->setObjectName(QStringLiteral("lblMonitorLD"));
   ladder_.AddBarWidget(btnMonitor_);

@@ -1,6 +1,7 @@
 #include "ui/monitor/verify_binding.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +30,8 @@ QPushButton* MakeButton(const char* name, std::string_view hint) {
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(ToQt(hint));
   button->setAutoDefault(false);
+  // One key for both: only the button of the page in front takes it.
+  button->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   return button;
 }
 
