@@ -1,6 +1,7 @@
 #include "ladder/ladder_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "ladder/ladder_texts.h"
@@ -74,19 +75,56 @@ LadderGrid::Cell& LadderGrid::Cell::operator=(const Cell& other) {
   return *this;
 }
 
+namespace {
+
+std::uint16_t CatalogueIndex(const TInstructions& entry) {
+  static const TInstructions* const first = InstructionCatalogue().data();
+  return static_cast<std::uint16_t>(&entry - first);
+}
+
+// The catalogue entry a cell stands for, as FindInstructionOfCellText answers it, read off the
+// mask: a comparison or apply instruction by its text, a contact, coil or inversion by its kind
+// (the last of LD, LDI, OUT, LDF, LDP, INV present wins, as there).
+std::uint16_t InstructionOfCell(KindMask mask, const std::string& text) {
+  if ((mask & (KindBit(EkTransStart) | KindBit(EkInstrStart))) != 0) {
+    return CatalogueIndex(CatalogueEntryByMnemonic(text));
+  }
+  struct KindEntry {
+    std::uint8_t Kind;
+    std::uint16_t Entry;
+  };
+  static const std::array<KindEntry, 6> kLastWins = [] {
+    std::array<KindEntry, 6> entries{};
+    const std::uint8_t kinds[] = {EkINV, EkLDP, EkLDF, EkOUT, EkLDI, EkLD};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      entries[i] = {kinds[i], CatalogueIndex(FindInstructionByElementKind(kinds[i]))};
+    }
+    return entries;
+  }();
+  for (const KindEntry& entry : kLastWins) {
+    if ((mask & KindBit(entry.Kind)) != 0) return entry.Entry;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void LadderGrid::Refresh(Cell& cell) {
   const std::string& kinds = cell.layers ? cell.layers->Kinds : EmptyText();
   cell.mask = MaskOfKinds(kinds);
-  const TInstructions& entry = FindInstructionOfCellText(kinds, cell.text);
-  cell.instruction = static_cast<std::uint16_t>(&entry - InstructionCatalogue().data());
+  cell.instruction = InstructionOfCell(cell.mask, cell.text);
 }
 
 LadderGrid::Cell LadderGrid::RailCell() {
-  Cell bus;
-  bus.layers = std::make_unique<TLDMLayers>();
-  bus.layers->Kinds = KindToken(EkCommonBus);
-  Refresh(bus);
-  return bus;
+  // Made once and copied: every new row has one.
+  static const Cell rail = [] {
+    Cell bus;
+    bus.layers = std::make_unique<TLDMLayers>();
+    bus.layers->Kinds = KindToken(EkCommonBus);
+    Refresh(bus);
+    return bus;
+  }();
+  return rail;
 }
 
 LadderGrid::LadderGrid() : LadderGrid(SilentEvents()) {}
@@ -147,9 +185,10 @@ bool LadderGrid::HasAnyKind(int row, int col, KindMask kinds) const {
 
 void LadderGrid::SetText(int row, int col, std::string text) {
   Cell* cell = CellAt(row, col);
-  if (cell == nullptr) return;
+  if (cell == nullptr || cell->text == text) return;
   cell->text = std::move(text);
-  Refresh(*cell);
+  // The kinds did not change; only a comparison or apply instruction is named by its text.
+  cell->instruction = InstructionOfCell(cell->mask, cell->text);
 }
 
 void LadderGrid::SetKinds(int row, int col, std::string kinds) {
@@ -174,6 +213,14 @@ void LadderGrid::SetPreview(int row, int col, std::string preview) {
   if (Contains(row, col)) Writable(row, col).Preview = std::move(preview);
 }
 
+void LadderGrid::ClearRowPreview(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  // Walks the row itself: every wire placed clears its row's preview.
+  for (Cell& cell : rows_[static_cast<std::size_t>(row)]) {
+    if (cell.layers && !cell.layers->Preview.empty()) cell.layers->Preview.clear();
+  }
+}
+
 void LadderGrid::SetCell(int row, int col, std::string text, TLDMLayers layers) {
   Cell* cell = CellAt(row, col);
   if (cell == nullptr) return;
@@ -182,7 +229,12 @@ void LadderGrid::SetCell(int row, int col, std::string text, TLDMLayers layers) 
     return;
   }
   cell->text = std::move(text);
-  cell->layers = std::make_unique<TLDMLayers>(std::move(layers));
+  // A cell that has its layers keeps their storage.
+  if (cell->layers) {
+    *cell->layers = std::move(layers);
+  } else {
+    cell->layers = std::make_unique<TLDMLayers>(std::move(layers));
+  }
   Refresh(*cell);
 }
 
@@ -379,6 +431,20 @@ void LadderGrid::Resize(int rows, int cols) {
   for (Row& row : rows_) row.resize(static_cast<std::size_t>(colCount_));
   ClampEditState();
   RequestRepaint();
+}
+
+void LadderGrid::AssignDiagram(LadderGrid&& source) {
+  events_->ResetEntryAnchor();
+  rows_ = std::move(source.rows_);
+  colCount_ = source.colCount_;
+  source.colCount_ = DefaultColCount;
+  source.rows_.assign(DefaultRowCount, source.NewRow());
+  source.ClampEditState();
+  SetCursor(0, BusColumn);
+  events_->ColumnsChanged(false);
+  events_->DiagramReplaced();
+  RequestRepaint();
+  SelectCursorCell();
 }
 
 // ---- Removal ----

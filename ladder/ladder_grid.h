@@ -110,6 +110,8 @@ class LadderGrid {
   void SetLbl(int row, int col, std::string lbl);
   void SetComment(int row, int col, std::string comment);
   void SetPreview(int row, int col, std::string preview);
+  // Empties the Preview layer of every cell of the row (no row outside the grid).
+  void ClearRowPreview(int row);
   void SetCell(int row, int col, std::string text, TLDMLayers layers);
   // Appends "Name;" / puts it in front (vertical-line tokens go in front, the rest at the end).
   void AppendKind(int row, int col, std::uint8_t kind);
@@ -146,6 +148,10 @@ class LadderGrid {
   bool DeleteColumn(int col);
   // Sets the size for a diagram being read; kept cells stay, new cells are empty (no rail).
   void Resize(int rows, int cols);
+  // Takes the size and the cells of a diagram made in a grid of its own (drawn from IL) in
+  // place of this one's; the cursor goes to (row 0, column 3) and the view is told. The source
+  // is left as ClearLadder leaves a grid.
+  void AssignDiagram(LadderGrid&& source);
 
   // Removes every element touched by the selection, as the Delete key does: a multi-cell
   // element goes as a whole and the other half of a vertical line in a selected cell goes too.

@@ -128,9 +128,7 @@ void LadderEditor::AddPreviewToken(int row, int col, std::uint8_t kind) {
 }
 
 void LadderEditor::ClearPreviewRow(int row) {
-  for (int col = 0; col < grid_.ColCount(); ++col) {
-    if (!grid_.Layers(row, col).Preview.empty()) grid_.SetPreview(row, col, {});
-  }
+  grid_.ClearRowPreview(row);
   grid_.SetPreviewOk(true);
   grid_.RequestRepaint();
 }
