@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "compiler/compile_command.h"
 #include "decompiler/decompiler_texts.h"
+#include "ladder/ladder_editor.h"
 #include "ladder/ladder_file.h"
 #include "program_model/element_kinds.h"
 #include "program_model/il_parser.h"
@@ -302,6 +305,61 @@ TEST(GeneratedProgram, KeepsItsLogicAndComesBackLineForLine) {
     if (HasFailure()) return;
   }
   EXPECT_LT(tooWide, static_cast<int>(kPrograms / 10));
+}
+
+// A column put in at the column, with wires where the rung ran through: the same logic drawn
+// wider. False (nothing changed) at the column limit and where the column would go in front of
+// an element in one row and not in the others, which breaks vertical lines apart.
+bool WidenAt(ladder::LadderGrid& grid, int col) {
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    if (grid.ElementStartOffset(row, col) != 0) return false;
+  }
+  grid.SetCursor(0, col);
+  if (grid.ColCount() >= ladder::MaxColumns || !grid.AddColumn(ladder::ColumnMode::AtCursor)) {
+    return false;
+  }
+  ladder::NoRegisterNames registers;
+  ladder::LadderEditor editor(grid, registers);
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    const int c = col;
+    const bool fed = grid.Conducts(row, c - 1);
+    const bool taken = grid.Conducts(row, c + 1) || grid.HasOutputElement(row, c + 1) ||
+                       grid.HasKind(row, c + 1, program_model::EkVLine1) ||
+                       grid.HasKind(row, c + 1, program_model::EkVLine2);
+    if (fed && taken) editor.AddHorizontalLine(row, c);
+  }
+  for (int row = 0; row < grid.RowCount(); ++row) grid.ClearRowPreview(row);
+  return true;
+}
+
+// Drawings the compiler meets from users are laid out in other ways than IL to LD lays them
+// out: a random program's drawing, widened at random columns, compiles to IL that comes back
+// line for line as well.
+TEST(GeneratedDiagram, WidenedDrawingsComeBackLineForLine) {
+  constexpr std::uint32_t kDiagrams = 200;
+  std::mt19937 random(7);
+  int compiled = 0;
+  for (std::uint32_t seed = 1; seed <= kDiagrams; ++seed) {
+    Drawn drawn = Draw(testing::RandomIlProgram(seed));
+    if (!drawn.Outcome.Success) continue;
+
+    ladder::LadderGrid& grid = drawn.Grid;
+    bool widened = false;
+    for (int i = 0; i < 3; ++i) {
+      widened = WidenAt(grid, std::uniform_int_distribution<int>(ladder::BusColumn + 1,
+                                                                 grid.LastColumn() - 1)(random)) ||
+                widened;
+    }
+    const compiler::CompileOutcome outcome = compiler::CompileLadder(grid, kMaxBlocks);
+    if (!widened || !outcome.Success) continue;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + Render(outcome.Lines) + "\n" +
+                 Picture(grid));
+    ++compiled;
+    ASSERT_EQ(compiler::testing::CompareLogic(grid, outcome.Lines), "");
+    ExpectRoundTrip(outcome.Lines, false);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(compiled, static_cast<int>(kDiagrams / 2));
 }
 
 }  // namespace
