@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ladder/kind_tokens.h"
@@ -23,6 +24,8 @@
 #include "program_model/instructions.h"
 
 namespace quarn::ladder {
+
+class EditJournal;
 
 inline constexpr int RowNumberColumn = 0;
 inline constexpr int SpacerColumn = 1;
@@ -191,6 +194,24 @@ class LadderGrid {
   // so that they are there when the scan reaches them. Changes nothing; any row may be named.
   void PrefetchRow(int row) const;
 
+  // ---- Edits ----
+  // An attached journal records every change of the cells, rows and columns, step by step, for
+  // undo and redo. Set by the journal itself; a grid has at most one.
+  EditJournal* Journal() const { return journal_.Attached; }
+  // Opens an edit step for its lifetime: the changes made meanwhile undo as one, under the name
+  // ("Place MOV"). Steps opened inside an open step join it. Every editing operation opens one.
+  class EditStep {
+   public:
+    // The name is the two texts joined ("Place " and "MOV"), made only when a journal listens.
+    EditStep(LadderGrid& grid, std::string_view name, std::string_view detail = {});
+    ~EditStep();
+    EditStep(const EditStep&) = delete;
+    EditStep& operator=(const EditStep&) = delete;
+
+   private:
+    LadderGrid& grid_;
+  };
+
   // ---- View updates ----
   LadderEvents& Events() const { return *events_; }
   void SetEvents(LadderEvents& events) { events_ = &events; }
@@ -209,6 +230,8 @@ class LadderGrid {
   };
 
  private:
+  friend class EditJournal;
+
   // What the compiler and the view read for every cell (kinds as a mask, the element it stands
   // for, the display text) sits in the row itself, so a scan over a large diagram walks rows in
   // order instead of chasing a pointer per cell; the layer texts are read far less often.
@@ -229,14 +252,24 @@ class LadderGrid {
 
   Cell* CellAt(int row, int col);
   const Cell* CellAt(int row, int col) const;
-  TLDMLayers& Writable(int row, int col);
+  // The cell about to change, told to the journal first; null outside the grid.
+  Cell* EditableCell(int row, int col);
+  // The layers of a cell, made when it has none.
+  static TLDMLayers& Writable(Cell& cell);
+  // The changes of structure, each told to the journal.
+  void InsertRowAt(int index, Row row);
+  void EraseRowAt(int index);
+  void InsertCellAt(int row, int col, Cell cell);
+  void EraseCellAt(int row, int col);
+  void SetColumnCount(int count);
+  void ReplaceRows(std::vector<Row> rows, int colCount);
   // Recomputes the mask and the element from the kinds and the text after either changed.
   static void Refresh(Cell& cell);
   static Cell RailCell();
   Row NewRow() const;
   void ClampEditState();
-  void ShiftOutputRight(Row& row);
-  void InsertColumnAt(Row& row, int at);
+  void ShiftOutputRight(int row);
+  void InsertColumnAt(int row, int at);
   void RemoveElementAt(int row, int col);
   void ClearCellTexts(int row, int col, bool keepRail);
 
@@ -249,6 +282,16 @@ class LadderGrid {
   LadderEvents* events_;
   int updateDepth_ = 0;
   bool repaintPending_ = false;
+  // The journal belongs to one grid object: a copy or a moved-to grid starts without one.
+  struct JournalLink {
+    EditJournal* Attached = nullptr;
+    int StepDepth = 0;
+    JournalLink() = default;
+    JournalLink(const JournalLink&) noexcept {}
+    JournalLink& operator=(const JournalLink&) noexcept { return *this; }
+    ~JournalLink() = default;
+  };
+  JournalLink journal_;
 };
 
 }  // namespace quarn::ladder

@@ -47,6 +47,31 @@ inline constexpr std::string_view kLineErrorStart = "Line ";      // + 0-based l
 inline constexpr std::string_view kLineErrorMiddle = " error: ";  // + the line
 inline constexpr std::string_view kLineErrorEnd = "! Continue?";
 
+// Undo and redo: the Edit menu shows "Undo " or "Redo " and the name of the edit step.
+inline constexpr std::string_view kUndoPrefix = "Undo ";
+inline constexpr std::string_view kRedoPrefix = "Redo ";
+inline constexpr std::string_view kStepPlace = "Place ";  // + mnemonic
+inline constexpr std::string_view kStepHorizontalLine = "Horizontal Line";
+inline constexpr std::string_view kStepVerticalLine = "Vertical Line";
+inline constexpr std::string_view kStepInversion = "Place INV";
+inline constexpr std::string_view kStepDelete = "Delete";
+inline constexpr std::string_view kStepDeleteInstruction = "Delete Instruction";
+inline constexpr std::string_view kStepDeleteAllLinks = "Delete All Links";
+inline constexpr std::string_view kStepDeleteVerticalLines = "Delete Vertical Lines";
+inline constexpr std::string_view kStepDeleteHorizontalLine = "Delete Horizontal Line";
+inline constexpr std::string_view kStepAppendRow = "Append Row";
+inline constexpr std::string_view kStepInsertRow = "Insert Row";
+inline constexpr std::string_view kStepDeleteRow = "Delete Row";
+inline constexpr std::string_view kStepAddColumn = "Add Column";
+inline constexpr std::string_view kStepDeleteColumn = "Delete Column";
+inline constexpr std::string_view kStepClear = "Clear";
+inline constexpr std::string_view kStepPaste = "Paste";
+inline constexpr std::string_view kStepChange = "Change ";  // + the new mnemonic
+inline constexpr std::string_view kStepReadFile = "Read File";
+inline constexpr std::string_view kStepReplaceDiagram = "Replace Diagram";
+// Changes made outside any named step (a caller that set cells directly).
+inline constexpr std::string_view kStepEdit = "Edit";
+
 // Register annotation of MOV / DMOV boxes.
 inline constexpr std::string_view kSetPrefix = "Set ";
 inline constexpr std::string_view kSetEquals = " = ";

@@ -31,6 +31,7 @@ bool LadderEditor::CanPlaceLine(int row, int col, std::uint8_t kind, bool showMe
 }
 
 bool LadderEditor::AddHorizontalLine(int row, int col) {
+  LadderGrid::EditStep step(grid_, texts::kStepHorizontalLine);
   ClearPreviewRow(row);
   if (!CanPlaceLine(row, col, EkHLine, true)) return false;
   std::string kinds = grid_.LinkSkeleton(row, col);
@@ -48,6 +49,7 @@ bool LadderEditor::AddHorizontalLine(int row, int col) {
 }
 
 bool LadderEditor::AddVerticalLine(int row, int col) {
+  LadderGrid::EditStep step(grid_, texts::kStepVerticalLine);
   const int at = verticalsAtRight_ ? col + 1 : col;
   ClearPreviewRow(grid_.CurrentRow());
   // The rail already joins every row, and the last column belongs to the outputs.
@@ -68,6 +70,7 @@ bool LadderEditor::AddVerticalLine(int row, int col) {
 
 bool LadderEditor::AddInversion(int row, int col) {
   if (!grid_.Contains(row, col) || col <= BusColumn) return false;
+  LadderGrid::EditStep step(grid_, texts::kStepInversion);
   if (col == grid_.LastColumn() && !grid_.AddColumn(ColumnMode::AtEnd)) {
     Message(texts::kNoSpaceForElement);
     return false;
@@ -84,6 +87,7 @@ bool LadderEditor::AddInversion(int row, int col) {
 // ---- Removal ----
 
 void LadderEditor::DeleteInstruction() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteInstruction);
   const int row = grid_.CurrentRow();
   const int start = grid_.CurrentCol() - grid_.ElementStartOffset(row, grid_.CurrentCol());
   const int operands = grid_.IsMultiCellStart(row, start)
@@ -101,6 +105,7 @@ void LadderEditor::DeleteInstruction() {
 }
 
 void LadderEditor::DeleteVerticalLines() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteVerticalLines);
   const int row = grid_.CurrentRow();
   const int col = grid_.CurrentCol();
   grid_.RemoveKind(row, col, EkVLine1);
@@ -111,11 +116,13 @@ void LadderEditor::DeleteVerticalLines() {
 }
 
 void LadderEditor::DeleteAllLinks() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteAllLinks);
   grid_.RemoveKind(grid_.CurrentRow(), grid_.CurrentCol(), EkHLine);
   DeleteVerticalLines();
 }
 
 void LadderEditor::DeleteHorizontalLine() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteHorizontalLine);
   grid_.RemoveKind(grid_.CurrentRow(), grid_.CurrentCol(), EkHLine);
   grid_.RequestRepaint();
 }
