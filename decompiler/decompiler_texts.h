@@ -10,6 +10,8 @@ inline constexpr std::string_view kFailedPrefix = "IL to LD failed - line ";
 inline constexpr std::string_view kSuccessPrefix = "IL to LD - ";  // + rung count
 inline constexpr std::string_view kSuccessSuffix = " rungs";
 inline constexpr std::string_view kEmptyProgram = "IL to LD - the program holds no instruction";
+// The name of the edit in the Edit menu ("Undo IL to LD").
+inline constexpr std::string_view kStepIlToLd = "IL to LD";
 inline constexpr std::string_view kReplaceDiagram =
     "The ladder diagram is not empty. Replace it by the drawing of the IL program?";
 

@@ -98,6 +98,7 @@ IlToLdOutcome ConvertIlToLadder(const std::vector<std::string>& lines,
     outcome.Message.clear();
     return outcome;
   }
+  ladder::LadderGrid::EditStep step(grid, texts::kStepIlToLd);
   grid.AssignDiagram(std::move(drawing));
   return outcome;
 }

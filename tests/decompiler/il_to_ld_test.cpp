@@ -11,6 +11,7 @@
 
 #include "compiler/compile_command.h"
 #include "decompiler/decompiler_texts.h"
+#include "ladder/edit_journal.h"
 #include "ladder/ladder_editor.h"
 #include "ladder/ladder_file.h"
 #include "program_model/element_kinds.h"
@@ -269,6 +270,27 @@ TEST(ConvertIlToLadder, AsksBeforeReplacingADiagramThatIsNotEmpty) {
   EXPECT_EQ(Render(CompiledLines(empty.Grid())), "LD X0 | OUT Y0 | END");
   EXPECT_EQ(empty.Grid().CurrentRow(), 0);
   EXPECT_EQ(empty.Grid().CurrentCol(), ladder::BusColumn);
+}
+
+TEST(ConvertIlToLadder, IsOneEditToUndo) {
+  ladder::NoRegisterNames registers;
+  Diagram diagram;
+  compiler::testing::TwoRungs(diagram);
+  diagram.Grid().SetCursor(2, 5);
+  const std::string before = ladder::LadderFileText(diagram.Grid());
+  ladder::EditJournal journal(diagram.Grid());
+  diagram.Events().answer = true;
+  ASSERT_TRUE(ConvertIlToLadder(Lines("LD X0 | MPS | AND X1 | OUT Y0 | MPP | OUT Y1"), registers,
+                                diagram.Grid())
+                  .Success);
+  const std::string drawn = ladder::LadderFileText(diagram.Grid());
+  EXPECT_EQ(journal.UndoMenuText(), "Undo IL to LD");
+  journal.Undo();
+  EXPECT_EQ(ladder::LadderFileText(diagram.Grid()), before);
+  EXPECT_EQ(diagram.Grid().CurrentRow(), 2);
+  EXPECT_EQ(diagram.Grid().CurrentCol(), 5);
+  journal.Redo();
+  EXPECT_EQ(ladder::LadderFileText(diagram.Grid()), drawn);
 }
 
 TEST(DrawIlProgram, LeavesNoPreviewAndSaysWhenThereIsNothingToDraw) {
