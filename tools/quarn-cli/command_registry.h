@@ -83,6 +83,9 @@ void RegisterLadderCommands(CommandRegistry& registry);
 void RegisterCompilerCommands(CommandRegistry& registry);
 void RegisterLinkCommands(CommandRegistry& registry);
 
+// The controller models --model accepts, by name ("KLEM-B").
+std::vector<std::string> ModelNames();
+
 // Exit status 2 as most commands mean it.
 inline constexpr command_line::ExitMeaning kUsageOrFileError = {
     ExitUsage,

@@ -7,9 +7,13 @@
 
 #include "compiler/compile_command.h"
 #include "compiler/compile_trace.h"
+#include "decompiler/il_to_ld.h"
 #include "ladder/ladder_file.h"
 #include "ladder/ladder_grid.h"
 #include "ladder/ladder_texts.h"
+#include "link/device/current_description.h"
+#include "link/device/device_models.h"
+#include "motor/model_register_names.h"
 #include "shell/common_datas.h"
 #include "tools/quarn-cli/cli_ladder_events.h"
 
@@ -53,6 +57,30 @@ int RunCompile(const CompileOptions& options, Io& io) {
     return ExitUsage;
   }
   for (const std::string& line : outcome.Lines) io.out << line << '\n';
+  io.err << outcome.Message << '\n';
+  return outcome.Success ? ExitOk : ExitRefused;
+}
+
+int RunIlToLd(const IlToLdOptions& options, Io& io) {
+  std::string content;
+  std::string error;
+  if (!ReadFileBytes(options.File, content, error)) {
+    io.err << "quarn-cli: " << error << "\n";
+    return ExitUsage;
+  }
+  ladder::NoRegisterNames noRegisters;
+  motor::ModelRegisterNames modelRegisters;
+  const ladder::RegisterNames* registers = &noRegisters;
+  if (!options.Model.empty()) {
+    for (const link::TDeviceDescription& model : link::ModelList()) {
+      if (model.ModelName == options.Model) link::SelectModel(model);
+    }
+    registers = &modelRegisters;
+  }
+  ladder::LadderGrid grid;
+  const decompiler::IlToLdOutcome outcome =
+      decompiler::DrawIlProgram(SplitLines(content), *registers, grid);
+  if (outcome.Success) io.out << ladder::LadderFileText(grid);
   io.err << outcome.Message << '\n';
   return outcome.Success ? ExitOk : ExitRefused;
 }

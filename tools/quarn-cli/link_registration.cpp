@@ -41,12 +41,6 @@ constexpr CommandInfo kState = {
     "The controller is not identified: --model picks the register table.",
     kLinkExits};
 
-std::vector<std::string> ModelNames() {
-  std::vector<std::string> names;
-  for (const link::TDeviceDescription& model : link::ModelList()) names.push_back(model.ModelName);
-  return names;
-}
-
 void AddLinkOptions(CLI::App& command, LinkOptions& options) {
   command
       .add_option("--port", options.Port,
