@@ -61,14 +61,30 @@ std::string LoadForm(const TInstructions& entry) {
   }
 }
 
+// The catalogue entry a contact's cell stands for, by its element kind (LD, LDI, LDP, LDF).
+const TInstructions& PlainContactEntry(std::uint8_t kind) {
+  static const std::array<const TInstructions*, 4> kEntries = {
+      &FindInstructionByElementKind(EkLD), &FindInstructionByElementKind(EkLDI),
+      &FindInstructionByElementKind(EkLDP), &FindInstructionByElementKind(EkLDF)};
+  switch (kind) {
+    case EkLDI:
+      return *kEntries[1];
+    case EkLDP:
+      return *kEntries[2];
+    case EkLDF:
+      return *kEntries[3];
+    default:
+      return *kEntries[0];
+  }
+}
+
 Contact ContactOf(const Instruction& instruction) {
   Contact contact;
   const TInstructions& entry = *instruction.Entry;
   const bool plain = entry.LogicKind == LogicLoad || entry.LogicKind == LogicSeries ||
                      entry.LogicKind == LogicParallel;
-  contact.Entry = plain ? &FindInstructionByElementKind(entry.ElementKind)
-                        : &CatalogueEntryByMnemonic(LoadForm(entry));
-  contact.Mnemonic = contact.Entry->Mnemonic;
+  contact.Entry =
+      plain ? &PlainContactEntry(entry.ElementKind) : &CatalogueEntryByMnemonic(LoadForm(entry));
   contact.Operand1 = instruction.Operands[0];
   contact.Operand2 = instruction.Operands[1];
   contact.Line = instruction.Line;
@@ -77,6 +93,8 @@ Contact ContactOf(const Instruction& instruction) {
 
 Series SeriesOf(Contact contact) {
   Series series;
+  // Room for the contacts that usually follow in series.
+  series.Items.reserve(4);
   series.Items.push_back(Item{std::move(contact), {}});
   return series;
 }
@@ -107,7 +125,7 @@ Series InParallel(Series&& a, Series&& b) {
 // An inversion in the series itself (not inside a block of parallel rows).
 bool HasInversion(const Series& series) {
   return std::any_of(series.Items.begin(), series.Items.end(), [](const Item& item) {
-    return !item.IsParallel() && item.Element.Mnemonic == "INV";
+    return !item.IsParallel() && item.Element.Entry->ElementKind == EkINV;
   });
 }
 
@@ -134,14 +152,15 @@ class Reader {
     if (!fault_) fault_ = LineFault{line, reason};
     return false;
   }
-  bool Step(const Instruction& instruction);
+  bool Step(Instruction& instruction);
   bool Load(const Instruction& instruction);
   bool InSeries(Contact contact);
   bool InParallel(const Instruction& instruction);
   bool JoinBlocks(const Instruction& instruction);
   bool StoreBranch(const Instruction& instruction);
   bool ReadBranch(const Instruction& instruction, bool pop);
-  bool AddOutput(const Instruction& instruction);
+  // Takes the instruction's operands.
+  bool AddOutput(Instruction& instruction);
   bool AddLabel(const Instruction& instruction);
   bool Commit(int line);
   bool BranchDone() const;
@@ -206,7 +225,7 @@ std::optional<LineFault> Reader::Run(const std::vector<std::string>& lines) {
   return fault_;
 }
 
-bool Reader::Step(const Instruction& instruction) {
+bool Reader::Step(Instruction& instruction) {
   const TInstructions& entry = *instruction.Entry;
   const std::string_view mnemonic = entry.Mnemonic;
   switch (entry.LogicKind) {
@@ -254,7 +273,7 @@ bool Reader::Load(const Instruction& instruction) {
 }
 
 bool Reader::InSeries(Contact contact) {
-  AppendSeries(acc_->Condition, SeriesOf(std::move(contact)));
+  acc_->Condition.Items.push_back(Item{std::move(contact), {}});
   return true;
 }
 
@@ -365,14 +384,13 @@ bool Reader::ReadBranch(const Instruction& instruction, bool pop) {
   return true;
 }
 
-bool Reader::AddOutput(const Instruction& instruction) {
+bool Reader::AddOutput(Instruction& instruction) {
   Output output;
-  output.Mnemonic = instruction.Entry->Mnemonic;
   output.Entry = instruction.Entry;
-  output.Operands = instruction.Operands;
+  output.Operands = std::move(instruction.Operands);
   output.Line = instruction.Line;
   // END, FEND, SRET ... take no condition: after a finished rung they stand on the rail.
-  if (StandsAlone(output.Mnemonic) && (!inRung_ || RungComplete())) {
+  if (StandsAlone(output.Entry->Mnemonic) && (!inRung_ || RungComplete())) {
     if (inRung_ && !FinishRung()) return false;
     StartRung(instruction.Line);
     rung_.Tail.Branches.push_back(Branch{{}, std::move(output), nullptr});

@@ -15,11 +15,10 @@
 
 namespace quarn::decompiler {
 
-// A one-row element of a condition as a cell holds it: a contact ("LD", "LDI", "LDP", "LDF"), a
-// comparison contact in its load form ("LD=", "DLD<") or an inversion ("INV").
+// A one-row element of a condition as a cell holds it: a contact (LD, LDI, LDP, LDF), a
+// comparison contact in its load form (LD=, DLD<) or an inversion (INV).
 struct Contact {
-  std::string Mnemonic;
-  const program_model::TInstructions* Entry = nullptr;  // the catalogue's entry of Mnemonic
+  const program_model::TInstructions* Entry = nullptr;  // the catalogue's entry of the load form
   std::string Operand1;
   std::string Operand2;
   int Line = 0;  // index of the IL line it came from
@@ -44,7 +43,6 @@ struct Series {
 
 // A coil or an apply instruction, ending in the last column.
 struct Output {
-  std::string Mnemonic;
   const program_model::TInstructions* Entry = nullptr;
   std::array<std::string, 4> Operands;
   int Line = 0;

@@ -89,6 +89,7 @@ void EditJournal::CellChanging(int row, int col) {
   record.Kept = *grid_.CellAt(row, col);
   // The hover preview is no part of an edit.
   if (record.Kept.layers) record.Kept.layers->Preview.clear();
+  record.Kept.preview = false;
   current_.Records.push_back(std::move(record));
 }
 
@@ -152,8 +153,10 @@ void EditJournal::SwapCell(Record& record) {
       grid_.rows_[static_cast<std::size_t>(record.Row)][static_cast<std::size_t>(record.Col)];
   std::swap(live, record.Kept);
   // A preview shown over the cell would now be drawn over another element.
-  if (live.layers) live.layers->Preview.clear();
-  if (record.Kept.layers) record.Kept.layers->Preview.clear();
+  for (Cell* cell : {&live, &record.Kept}) {
+    if (cell->layers) cell->layers->Preview.clear();
+    cell->preview = false;
+  }
 }
 
 void EditJournal::Revert(Record& record) {

@@ -79,6 +79,10 @@ void ForEachToken(std::string_view kinds, Fn fn) {
 }  // namespace
 
 KindMask MaskOfKinds(std::string_view kinds) {
+  // Cells are mostly written with the kinds the cell before got ("HLine;" along a wire).
+  thread_local std::string lastKinds;
+  thread_local KindMask lastMask = 0;
+  if (kinds == lastKinds) return lastMask;
   KindMask mask = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -88,6 +92,8 @@ KindMask MaskOfKinds(std::string_view kinds) {
     }
     start = i + 1;
   }
+  lastKinds.assign(kinds);
+  lastMask = mask;
   return mask;
 }
 

@@ -63,6 +63,7 @@ bool IsEmpty(const TLDMLayers& layers, const std::string& text) {
 LadderGrid::Cell::Cell(const Cell& other)
     : mask(other.mask),
       instruction(other.instruction),
+      preview(other.preview),
       text(other.text),
       layers(other.layers ? std::make_unique<TLDMLayers>(*other.layers) : nullptr) {}
 
@@ -70,6 +71,7 @@ LadderGrid::Cell& LadderGrid::Cell::operator=(const Cell& other) {
   if (this != &other) {
     mask = other.mask;
     instruction = other.instruction;
+    preview = other.preview;
     text = other.text;
     layers = other.layers ? std::make_unique<TLDMLayers>(*other.layers) : nullptr;
   }
@@ -280,14 +282,26 @@ void LadderGrid::SetComment(int row, int col, std::string comment) {
 
 // The hover preview is no edit: it is not journalled.
 void LadderGrid::SetPreview(int row, int col, std::string preview) {
-  if (Cell* cell = CellAt(row, col)) Writable(*cell).Preview = std::move(preview);
+  Cell* cell = CellAt(row, col);
+  if (cell == nullptr) return;
+  cell->preview = !preview.empty();
+  Writable(*cell).Preview = std::move(preview);
+}
+
+void LadderGrid::AppendPreview(int row, int col, std::uint8_t kind) {
+  Cell* cell = CellAt(row, col);
+  if (cell == nullptr) return;
+  cell->preview = true;
+  Writable(*cell).Preview += KindToken(kind);
 }
 
 void LadderGrid::ClearRowPreview(int row) {
   if (row < 0 || row >= RowCount()) return;
   // Walks the row itself: every wire placed clears its row's preview.
   for (Cell& cell : rows_[static_cast<std::size_t>(row)]) {
-    if (cell.layers && !cell.layers->Preview.empty()) cell.layers->Preview.clear();
+    if (!cell.preview) continue;
+    cell.layers->Preview.clear();
+    cell.preview = false;
   }
 }
 
@@ -299,6 +313,7 @@ void LadderGrid::SetCell(int row, int col, std::string text, TLDMLayers layers) 
     return;
   }
   cell->text = std::move(text);
+  cell->preview = !layers.Preview.empty();
   // A cell that has its layers keeps their storage.
   if (cell->layers) {
     *cell->layers = std::move(layers);

@@ -113,6 +113,8 @@ class LadderGrid {
   void SetLbl(int row, int col, std::string lbl);
   void SetComment(int row, int col, std::string comment);
   void SetPreview(int row, int col, std::string preview);
+  // Adds "Name;" to the cell's Preview layer.
+  void AppendPreview(int row, int col, std::uint8_t kind);
   // Empties the Preview layer of every cell of the row (no row outside the grid).
   void ClearRowPreview(int row);
   void SetCell(int row, int col, std::string text, TLDMLayers layers);
@@ -238,6 +240,9 @@ class LadderGrid {
   struct Cell {
     KindMask mask = 0;
     std::uint16_t instruction = 0;  // index into the catalogue; 0 is the placeholder
+    // The Preview layer holds something: clearing a row's preview need not look into each
+    // cell's layers.
+    bool preview = false;
     std::string text;
     std::unique_ptr<TLDMLayers> layers;  // null until a layer is first set
 

@@ -35,7 +35,8 @@ bool LadderEditor::AddHorizontalLine(int row, int col) {
   ClearPreviewRow(row);
   if (!CanPlaceLine(row, col, EkHLine, true)) return false;
   std::string kinds = grid_.LinkSkeleton(row, col);
-  grid_.SetKinds(row, col, kinds + KindToken(EkHLine));
+  kinds += KindToken(EkHLine);
+  grid_.SetKinds(row, col, std::move(kinds));
   grid_.SetText(row, col, {});
   if (col < grid_.LastColumn()) {
     PreviewHorizontalLine(row, col + 1);
@@ -130,8 +131,7 @@ void LadderEditor::DeleteHorizontalLine() {
 // ---- Hover preview ----
 
 void LadderEditor::AddPreviewToken(int row, int col, std::uint8_t kind) {
-  if (grid_.Contains(row, col))
-    grid_.SetPreview(row, col, grid_.Layers(row, col).Preview + KindToken(kind));
+  grid_.AppendPreview(row, col, kind);
 }
 
 void LadderEditor::ClearPreviewRow(int row) {
