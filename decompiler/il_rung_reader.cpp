@@ -24,15 +24,23 @@ struct Instruction {
   int Line = 0;
 };
 
-// The words after the first one; a valid line has at most four.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words after the first one; a valid line has at most four. Walks the characters itself:
+// every line of a long program passes here.
 void ReadOperands(std::string_view text, Instruction& instruction) {
-  std::size_t at = text.find_first_of(" \t", text.find_first_not_of(" \t"));
-  while (at != std::string_view::npos && instruction.OperandCount < instruction.Operands.size()) {
-    at = text.find_first_not_of(" \t", at);
-    if (at == std::string_view::npos) break;
-    const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
-    instruction.Operands[instruction.OperandCount++] = std::string(text.substr(at, end - at));
-    at = end;
+  std::size_t at = 0;
+  const auto skip = [&](bool blank) {
+    while (at < text.size() && IsBlank(text[at]) == blank) ++at;
+  };
+  skip(true);
+  skip(false);  // the mnemonic
+  while (instruction.OperandCount < instruction.Operands.size()) {
+    skip(true);
+    if (at == text.size()) break;
+    const std::size_t start = at;
+    skip(false);
+    instruction.Operands[instruction.OperandCount++] = std::string(text.substr(start, at - start));
   }
 }
 
@@ -169,6 +177,8 @@ class Reader {
   bool FinishRung();
   bool Normalise(Node& node);
   void StartRung(int line);
+  // Empties the rung, keeping the room its lists took for the next one.
+  void ResetRung();
 
   std::optional<Value> acc_;
   std::vector<Value> blocks_;
@@ -189,7 +199,7 @@ std::optional<LineFault> Reader::Run(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size() && !fault_; ++i) {
     const std::string_view text = CommandText(InstructionLine(lines[i]));
     const int line = static_cast<int>(i);
-    if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (std::all_of(text.begin(), text.end(), IsBlank)) continue;
     const ParseResult parsed = ParseIlLine(text);
     if (parsed.Code != IlValid) {
       Fail(line, texts::kNotAnInstruction);
@@ -257,12 +267,18 @@ bool Reader::Step(Instruction& instruction) {
 }
 
 void Reader::StartRung(int line) {
-  rung_ = Rung{};
-  rung_.Labels = std::move(labels_);
-  labels_.clear();
+  ResetRung();
+  std::swap(rung_.Labels, labels_);
   rung_.FirstLine = rung_.Labels.empty() ? line : rung_.Labels.front().Line;
   inRung_ = true;
   inTail_ = false;
+}
+
+void Reader::ResetRung() {
+  rung_.Labels.clear();
+  rung_.Condition.Items.clear();
+  rung_.Tail.Branches.clear();
+  rung_.FirstLine = 0;
 }
 
 bool Reader::Load(const Instruction& instruction) {
@@ -479,7 +495,7 @@ bool Reader::FinishRung() {
     fault_ = fault;
     return false;
   }
-  rung_ = Rung{};
+  ResetRung();
   acc_.reset();
   blocks_.clear();
   inRung_ = false;
