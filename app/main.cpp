@@ -1,6 +1,7 @@
 // quarn-workbench [--simulator] [PROGRAM]: the main window, then the transfer-log window, then
-// the event loop. A program file named on the command line is opened in the IL editor;
-// --simulator starts connected to the built-in controller simulator.
+// the event loop. A program file named on the command line is opened: an LD file in the ladder
+// page, any other in the IL editor; --simulator starts connected to the built-in controller
+// simulator.
 #include <QApplication>
 #include <iostream>
 #include <sstream>
@@ -10,7 +11,6 @@
 #include "shell/application_folder.h"
 #include "shell/settings_file.h"
 #include "tools/command_line/arguments.h"
-#include "ui/il/il_editor_page.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/main_window.h"
@@ -41,7 +41,8 @@ void Declare(CLI::App& app, Options& options) {
   cl::DeclareProgram(app, kExits);
   app.add_flag("--simulator", options.Simulator,
                "start connected to the built-in controller simulator");
-  app.add_option("PROGRAM", options.ProgramFile, "an IL file to open in the editor");
+  app.add_option("PROGRAM", options.ProgramFile,
+                 "a program to open: an LD file in the ladder page, an IL file in the editor");
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -77,13 +78,14 @@ int main(int argc, char** argv) {
     return outcome.Exit;
   }
   quarn::ui::TFormMain mainWindow(quarn::shell::DefaultSettingsPath());
-  quarn::ui::TFormLogs logWindow(mainWindow.CommonDatas(), quarn::shell::ApplicationFolder(
-                                                               quarn::shell::ExecutablePath(),
-                                                               quarn::shell::ProcessEnvironment()));
+  const std::string applicationFolder = quarn::shell::ApplicationFolder(
+      quarn::shell::ExecutablePath(), quarn::shell::ProcessEnvironment());
+  quarn::ui::TFormLogs logWindow(mainWindow.CommonDatas(), applicationFolder);
   mainWindow.AttachLogWindow(&logWindow);
+  mainWindow.UseApplicationFolder(applicationFolder);
   mainWindow.show();
   if (!options.ProgramFile.empty()) {
-    mainWindow.IlEditor()->LoadProgramFile(QString::fromLocal8Bit(options.ProgramFile));
+    mainWindow.OpenProgramFile(QString::fromLocal8Bit(options.ProgramFile));
   }
   if (options.Simulator) mainWindow.Link()->ConnectSimulator();
   return QApplication::exec();

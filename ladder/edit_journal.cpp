@@ -218,6 +218,7 @@ void EditJournal::Reapply(Record& record) {
 }
 
 void EditJournal::Restore(const CursorState& state, bool columnsChanged) {
+  grid_.MarkWhole();
   grid_.SetCursor(state.Row, state.Col);
   grid_.SetSelection(state.Selection);
   // Undo and redo are edits like any other for the view and the motor-control blocks.

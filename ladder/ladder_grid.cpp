@@ -164,7 +164,9 @@ TLDMLayers& LadderGrid::Writable(Cell& cell) {
 
 LadderGrid::Cell* LadderGrid::EditableCell(int row, int col) {
   Cell* cell = CellAt(row, col);
-  if (cell != nullptr && journal_.Attached != nullptr) journal_.Attached->CellChanging(row, col);
+  if (cell == nullptr) return nullptr;
+  if (journal_.Attached != nullptr) journal_.Attached->CellChanging(row, col);
+  MarkChanged(row, col);
   return cell;
 }
 
@@ -172,6 +174,7 @@ LadderGrid::Cell* LadderGrid::EditableCell(int row, int col) {
 
 void LadderGrid::InsertRowAt(int index, Row row) {
   rows_.insert(rows_.begin() + index, std::move(row));
+  MarkWhole();
   if (journal_.Attached != nullptr) journal_.Attached->RowInserted(index);
 }
 
@@ -180,6 +183,7 @@ void LadderGrid::EraseRowAt(int index) {
     journal_.Attached->RowErased(index, std::move(rows_[static_cast<std::size_t>(index)]));
   }
   rows_.erase(rows_.begin() + index);
+  MarkWhole();
 }
 
 void LadderGrid::InsertCellAt(int row, int col, Cell cell) {
@@ -187,6 +191,7 @@ void LadderGrid::InsertCellAt(int row, int col, Cell cell) {
   // Exactly one more cell: a row that doubled its room would leave half of it unused.
   cells.reserve(cells.size() + 1);
   cells.insert(cells.begin() + col, std::move(cell));
+  MarkWhole();
   if (journal_.Attached != nullptr) journal_.Attached->CellInserted(row, col);
 }
 
@@ -196,11 +201,13 @@ void LadderGrid::EraseCellAt(int row, int col) {
     journal_.Attached->CellErased(row, col, std::move(cells[static_cast<std::size_t>(col)]));
   }
   cells.erase(cells.begin() + col);
+  MarkWhole();
 }
 
 void LadderGrid::SetColumnCount(int count) {
   if (journal_.Attached != nullptr) journal_.Attached->ColumnsChanged(colCount_);
   colCount_ = count;
+  MarkWhole();
 }
 
 void LadderGrid::ReplaceRows(std::vector<Row> rows, int colCount) {
@@ -209,6 +216,7 @@ void LadderGrid::ReplaceRows(std::vector<Row> rows, int colCount) {
   }
   rows_ = std::move(rows);
   colCount_ = colCount;
+  MarkWhole();
 }
 
 // ---- Edit steps ----
@@ -286,6 +294,7 @@ void LadderGrid::SetPreview(int row, int col, std::string preview) {
   if (cell == nullptr) return;
   cell->preview = !preview.empty();
   Writable(*cell).Preview = std::move(preview);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::AppendPreview(int row, int col, std::uint8_t kind) {
@@ -293,15 +302,18 @@ void LadderGrid::AppendPreview(int row, int col, std::uint8_t kind) {
   if (cell == nullptr) return;
   cell->preview = true;
   Writable(*cell).Preview += KindToken(kind);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::ClearRowPreview(int row) {
   if (row < 0 || row >= RowCount()) return;
   // Walks the row itself: every wire placed clears its row's preview.
-  for (Cell& cell : rows_[static_cast<std::size_t>(row)]) {
-    if (!cell.preview) continue;
-    cell.layers->Preview.clear();
-    cell.preview = false;
+  Row& cells = rows_[static_cast<std::size_t>(row)];
+  for (std::size_t col = 0; col < cells.size(); ++col) {
+    if (!cells[col].preview) continue;
+    cells[col].layers->Preview.clear();
+    cells[col].preview = false;
+    MarkChanged(row, static_cast<int>(col));
   }
 }
 
@@ -362,6 +374,11 @@ void LadderGrid::SetSelection(const TGridRect& rect) {
 void LadderGrid::SelectCursorCell() {
   selection_ = TGridRect{currentRow_, currentCol_, currentRow_, currentCol_};
   events_->CursorMoved();
+}
+
+void LadderGrid::SetPreviewOk(bool ok) {
+  if (ok != previewOk_) MarkWhole();
+  previewOk_ = ok;
 }
 
 void LadderGrid::ClampEditState() {
@@ -646,6 +663,20 @@ const TInstructions& LadderGrid::FindInstructionOfCell(int row, int col) const {
   return InstructionCatalogue()[cell ? cell->instruction : 0u];
 }
 
+bool LadderGrid::HoldsElements() const {
+  const KindMask rail = KindBit(EkCommonBus);
+  for (const Row& row : rows_) {
+    for (const Cell& cell : row) {
+      if ((cell.mask & ~rail) != 0 || !cell.text.empty()) return true;
+      if (cell.layers && cell.layers->Kinds != KindToken(EkCommonBus) &&
+          !cell.layers->Kinds.empty()) {
+        return true;  // a kinds text the mask does not cover
+      }
+    }
+  }
+  return false;
+}
+
 void LadderGrid::PrefetchRow(int row) const {
   if (row < 0 || row >= RowCount()) return;
   const Row& cells = rows_[static_cast<std::size_t>(row)];
@@ -662,6 +693,24 @@ std::string LadderGrid::LinkSkeleton(int row, int col) const {
   if (HasVLine2(row, col)) skeleton += KindToken(EkVLine2);
   return skeleton;
 }
+
+// ---- Changed cells ----
+
+void LadderGrid::MarkChanged(int row, int col) {
+  Changes& changes = changes_.Pending;
+  if (changes.Whole) return;
+  if (!changes.Any) {
+    changes = {true, false, {row, col, row, col}};
+    return;
+  }
+  TGridRect& cells = changes.Cells;
+  cells = {std::min(cells.Row1, row), std::min(cells.Col1, col), std::max(cells.Row2, row),
+           std::max(cells.Col2, col)};
+}
+
+void LadderGrid::MarkWhole() { changes_.Pending = Whole(); }
+
+LadderGrid::Changes LadderGrid::TakeChanges() { return std::exchange(changes_.Pending, Changes{}); }
 
 // ---- View updates ----
 
