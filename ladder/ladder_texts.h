@@ -60,6 +60,8 @@ inline constexpr std::string_view kVerticalsAtRight = "Vericals at right";
 inline constexpr std::string_view kSaveToFile = "Save To File";
 inline constexpr std::string_view kReadFromFile = "Read From File";
 inline constexpr std::string_view kCompileLdToIl = "Compile LD to IL";
+inline constexpr std::string_view kIlToLd = "IL to LD";
+inline constexpr std::string_view kMenuExport = "Export...";
 inline constexpr std::string_view kPrint = "Print";
 inline constexpr std::string_view kChangeInstruction = "Change Instruction";
 inline constexpr std::string_view kOk = "Ok";
@@ -95,9 +97,15 @@ inline constexpr std::string_view kHintPrint = "Print the diagram";
 inline constexpr std::string_view kHintSave = "Save the diagram to an LD file";
 inline constexpr std::string_view kHintRead = "Read a diagram from an LD file";
 inline constexpr std::string_view kHintCompile = "Compile the diagram into the instruction list";
+inline constexpr std::string_view kHintIlToLd = "Draw the instruction list as a ladder diagram";
+inline constexpr std::string_view kHintExport =
+    "Save the diagram as printed pages (PDF) or as one picture (PNG, SVG)";
 inline constexpr std::string_view kLadderFileFilter = "Ladder diagrams (*.ld)";
 inline constexpr std::string_view kAllFilesFilter = "All files (*)";
 inline constexpr std::string_view kPdfFilter = "PDF files (*.pdf)";
+inline constexpr std::string_view kExportFilters =
+    "PDF files (*.pdf);;PNG pictures (*.png);;SVG pictures (*.svg)";
+inline constexpr std::string_view kExportTitle = "Export";
 
 // The add-element dialog.
 inline constexpr std::string_view kAddElementCaption = "...";

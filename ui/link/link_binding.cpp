@@ -403,6 +403,7 @@ void LinkBinding::CommandsRead(int count) {
 void LinkBinding::ProgramRead(const std::vector<std::string>& lines) {
   parts_.ilEditor->SetProgramLines(lines);
   parts_.ilEditor->ShowReadProgress(transfer_->LastDownload().Decoded, false);
+  if (parts_.programRead) parts_.programRead(lines);
 }
 
 // ---- The controller state

@@ -56,6 +56,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
     QTimer* resetTimer = nullptr;
     QWidget* dialogParent = nullptr;
     std::function<void()> applyModel;  // adapts the window to the selected model
+    // Receives the program read back from the controller, once it is in the IL editor.
+    std::function<void(const std::vector<std::string>&)> programRead;
   };
 
   // How the user is told and asked; message boxes unless a test brings its own.

@@ -11,6 +11,7 @@
 #include "link/port/port_discovery.h"
 #include "shell/common_datas.h"
 
+class QAction;
 class QCloseEvent;
 class QTabWidget;
 class QTimer;
@@ -83,6 +84,8 @@ class TFormMain : public QMainWindow {
   void BuildWindow();
   void BuildPages();
   void BuildMenus();
+  void BuildEditMenu();
+  void UpdateEditMenu(QAction* undo, QAction* redo);
   // The File menu's commands act on the page in front.
   bool LadderInFront() const;
   void ConnectHiddenServiceControls();

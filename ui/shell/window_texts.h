@@ -13,6 +13,8 @@ inline constexpr char kMenuSave[] = "&Save...";
 inline constexpr char kMenuPrint[] = "&Print...";
 inline constexpr char kMenuPrintPdf[] = "Print to P&DF...";
 inline constexpr char kMenuQuit[] = "&Quit";
+inline constexpr char kMenuEdit[] = "&Edit";
+// The Edit menu names the ladder edit it takes back or does again: "Undo Place MOV".
 inline constexpr char kMenuView[] = "&View";
 inline constexpr char kMenuShowLogList[] = "Show &Log List";
 inline constexpr char kMenuTools[] = "&Tools";

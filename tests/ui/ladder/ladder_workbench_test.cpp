@@ -1,6 +1,7 @@
 // From drawing to the controller: a start/stop rung drawn with the tool buttons and the
 // add-element dialog only, compiled, uploaded to the in-process simulator, read back; the IL
-// editor then holds the compiled program. Waits are bounds polled with QTest::qWaitFor.
+// editor then holds the compiled program and the ladder page its drawing. Waits are bounds polled
+// with QTest::qWaitFor.
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -78,6 +79,11 @@ class LadderWorkbenchTest : public QObject {
     window.show();
     quarn::ui::LadderPage* ladder = window.Ladder();
     ladder->SetMessageShower([this](const QString& text) { messages_ << text; });
+    QStringList questions;
+    ladder->SetQuestionAsker([&questions](const QString& text, quarn::ladder::QuestionKind) {
+      questions << text;
+      return true;
+    });
     window.Pages()->setCurrentWidget(ladder);
 
     // X0 and the normally closed X1 in series, the coil Y0, and Y0 below X0 joined to the rung
@@ -129,6 +135,16 @@ class LadderWorkbenchTest : public QObject {
     QVERIFY(readBack.back().starts_with("//"));  // the count of commands read
     readBack.pop_back();
     QCOMPARE(readBack, program);
+
+    // The program read back opens as a ladder diagram, in place of the drawn one after a Yes.
+    QCOMPARE(questions.size(), 1);
+    window.Pages()->setCurrentWidget(ladder);
+    messages_.clear();
+    QTest::mouseClick(ladder->findChild<QAbstractButton*>(QStringLiteral("btnCompileLDtoIL")),
+                      Qt::LeftButton);
+    // The END read back stands on the rail as a rung of its own.
+    QCOMPARE(messages_, QStringList{QStringLiteral("Complilation successfull - 2 fragments")});
+    QCOMPARE(editor->ProgramLines(), program);
   }
 
   // A program file named on the command line: an LD file opens in the ladder page, any other
