@@ -82,6 +82,7 @@ void RegisterProgramCommands(CommandRegistry& registry);
 void RegisterLadderCommands(CommandRegistry& registry);
 void RegisterCompilerCommands(CommandRegistry& registry);
 void RegisterLinkCommands(CommandRegistry& registry);
+void RegisterSimulatorCommands(CommandRegistry& registry);
 
 // The controller models --model accepts, by name ("KLEM-B").
 std::vector<std::string> ModelNames();

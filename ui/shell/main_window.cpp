@@ -26,7 +26,9 @@
 #include "link/device/model_window.h"
 #include "link/port/port_texts.h"
 #include "motor/model_register_names.h"
+#include "shell/application_folder.h"
 #include "shell/debug_log.h"
+#include "shell/environment.h"
 #include "shell/settings_file.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/ladder/ladder_page.h"
@@ -94,6 +96,11 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.programRead = [this](const std::vector<std::string>& lines) {
     ladder_->DrawIlProgram(lines);
   };
+  // The simulator keeps its program memory in the per-user data folder between runs.
+  if (const std::string folder = shell::UserDataFolder(shell::ProcessEnvironment());
+      !folder.empty()) {
+    parts.simulatorMemory = folder + "/simulator-memory.txt";
+  }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
 }
 
