@@ -49,27 +49,20 @@ bool StandsAlone(std::string_view mnemonic) {
   return std::find(list.begin(), list.end(), mnemonic) != list.end();
 }
 
-// The mnemonic a cell holds for a contact given in any of its forms: a cell holds the load form
-// and the compiler derives the series and parallel forms from its place in the rung.
-std::string LoadForm(const TInstructions& entry) {
-  switch (entry.LogicKind) {
-    case LogicLoad:
-    case LogicSeries:
-    case LogicParallel:
-      return FindInstructionByElementKind(entry.ElementKind).Mnemonic;
-    case LogicCompareSeries:
-    case LogicCompareParallel: {
-      std::string mnemonic = entry.Mnemonic;
-      const std::string_view form = entry.LogicKind == LogicCompareSeries ? "AND" : "OR";
-      mnemonic.replace(mnemonic.find(form), form.size(), "LD");
-      return mnemonic;
-    }
-    default:
-      return entry.Mnemonic;
+// A cell holds a contact in its load form; the compiler derives the series and parallel forms
+// from its place in the rung. The load form of a comparison: "AND=" and "OR=" are "LD=",
+// "DAND<" is "DLD<".
+std::string ComparisonLoadForm(const TInstructions& entry) {
+  std::string mnemonic = entry.Mnemonic;
+  if (entry.LogicKind == LogicCompareSeries || entry.LogicKind == LogicCompareParallel) {
+    const std::string_view form = entry.LogicKind == LogicCompareSeries ? "AND" : "OR";
+    mnemonic.replace(mnemonic.find(form), form.size(), "LD");
   }
+  return mnemonic;
 }
 
-// The catalogue entry a contact's cell stands for, by its element kind (LD, LDI, LDP, LDF).
+// The catalogue entry of a contact's cell by its element kind (LD, LDI, LDP, LDF): AND, ANI, OR,
+// ORP ... stand for these in a cell.
 const TInstructions& PlainContactEntry(std::uint8_t kind) {
   static const std::array<const TInstructions*, 4> kEntries = {
       &FindInstructionByElementKind(EkLD), &FindInstructionByElementKind(EkLDI),
@@ -91,8 +84,8 @@ Contact ContactOf(const Instruction& instruction) {
   const TInstructions& entry = *instruction.Entry;
   const bool plain = entry.LogicKind == LogicLoad || entry.LogicKind == LogicSeries ||
                      entry.LogicKind == LogicParallel;
-  contact.Entry =
-      plain ? &PlainContactEntry(entry.ElementKind) : &CatalogueEntryByMnemonic(LoadForm(entry));
+  contact.Entry = plain ? &PlainContactEntry(entry.ElementKind)
+                        : &CatalogueEntryByMnemonic(ComparisonLoadForm(entry));
   contact.Operand1 = instruction.Operands[0];
   contact.Operand2 = instruction.Operands[1];
   contact.Line = instruction.Line;

@@ -329,6 +329,40 @@ TEST(GeneratedProgram, KeepsItsLogicAndComesBackLineForLine) {
   EXPECT_LT(tooWide, static_cast<int>(kPrograms / 10));
 }
 
+// Instructions in any order: each list is either refused with a message naming a line, or drawn
+// so that compiling the drawing gives IL of the list's logic. Nothing in between, no crash.
+TEST(ShuffledInstructions, AreRefusedByLineOrDrawnWithTheirLogic) {
+  static const char* const kLines[] = {
+      "LD\tX0",  "LDI\tX1", "AND\tX2", "ANI\tX3", "OR\tM4", "ORI\tM5", "INV",
+      "ANB",     "ORB",     "MPS",     "MRD",     "MPP",    "OUT\tY0", "OUT\tY1",
+      "SET\tM9", "P\t1",    "END",     "FEND",    "NOP",    "LDP\tX0", "AND=\tD0\tK1"};
+  std::mt19937 random(11);
+  int drawn = 0;
+  for (int round = 0; round < 10000; ++round) {
+    std::vector<std::string> program;
+    const int length = std::uniform_int_distribution<int>(1, 10)(random);
+    for (int i = 0; i < length; ++i) {
+      program.emplace_back(
+          kLines[std::uniform_int_distribution<std::size_t>(0, std::size(kLines) - 1)(random)]);
+    }
+    SCOPED_TRACE(Render(program));
+    const Drawn result = Draw(program);
+    if (!result.Outcome.Success) {
+      ASSERT_TRUE(result.Outcome.FaultLine.has_value() ||
+                  result.Outcome.Message == texts::kEmptyProgram)
+          << result.Outcome.Message;
+      continue;
+    }
+    ++drawn;
+    const compiler::CompileOutcome compiled = compiler::CompileLadder(result.Grid, kMaxBlocks);
+    ASSERT_TRUE(compiled.Success) << compiled.Message << "\n" << Picture(result.Grid);
+    ASSERT_EQ(compiler::testing::CompareIlLogic(program, compiled.Lines), "")
+        << Render(compiled.Lines) << "\n"
+        << Picture(result.Grid);
+  }
+  EXPECT_GT(drawn, 200);
+}
+
 // A column put in at the column, with wires where the rung ran through: the same logic drawn
 // wider. False (nothing changed) at the column limit and where the column would go in front of
 // an element in one row and not in the others, which breaks vertical lines apart.
