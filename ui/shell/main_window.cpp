@@ -227,22 +227,14 @@ void TFormMain::BuildMenus() {
 void TFormMain::BuildEditMenu() {
   QMenu* edit = menuBar()->addMenu(QString::fromLatin1(texts::kMenuEdit));
   edit->setObjectName(QStringLiteral("menuEdit"));
-  // One action per direction: the ladder page's step, or the IL program's own.
-  const auto add = [this, edit](const char* name, bool (LadderPage::*ladderStep)(),
-                                void (QPlainTextEdit::*textStep)()) {
-    QAction* action = edit->addAction(QString(), this, [this, ladderStep, textStep] {
-      if (LadderInFront()) {
-        (ladder_->*ladderStep)();
-      } else {
-        (ilEditor_->ProgramColumn()->*textStep)();
-      }
-    });
+  const auto add = [this, edit](const char* name, bool redo) {
+    QAction* action = edit->addAction(QString(), this, [this, redo] { UndoOrRedo(redo); });
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
-  QAction* undo = add("actEditUndo", &LadderPage::Undo, &QPlainTextEdit::undo);
+  QAction* undo = add("actEditUndo", false);
   undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = add("actEditRedo", &LadderPage::Redo, &QPlainTextEdit::redo);
+  QAction* redo = add("actEditRedo", true);
   redo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   // Greyed only while the menu is open: the keys must reach the actions whatever they last showed.
@@ -254,6 +246,17 @@ void TFormMain::BuildEditMenu() {
   UpdateEditMenu(undo, redo);
   undo->setEnabled(true);
   redo->setEnabled(true);
+}
+
+// The ladder page's step, or the IL program's own.
+void TFormMain::UndoOrRedo(bool redo) {
+  if (LadderInFront()) {
+    redo ? ladder_->Redo() : ladder_->Undo();
+  } else if (redo) {
+    ilEditor_->ProgramColumn()->redo();
+  } else {
+    ilEditor_->ProgramColumn()->undo();
+  }
 }
 
 void TFormMain::UpdateEditMenu(QAction* undo, QAction* redo) {

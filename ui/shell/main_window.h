@@ -85,6 +85,7 @@ class TFormMain : public QMainWindow {
   void BuildPages();
   void BuildMenus();
   void BuildEditMenu();
+  void UndoOrRedo(bool redo);
   void UpdateEditMenu(QAction* undo, QAction* redo);
   // The File menu's commands act on the page in front.
   bool LadderInFront() const;
