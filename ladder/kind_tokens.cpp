@@ -1,5 +1,6 @@
 #include "ladder/kind_tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -78,11 +79,25 @@ void ForEachToken(std::string_view kinds, Fn fn) {
 
 }  // namespace
 
+namespace {
+
+// The last kinds text read and its mask: cells are mostly written with the kinds the cell before
+// got ("HLine;" along a wire). Plain data, so that a thread's copy needs no construction.
+struct LastKinds {
+  std::array<char, 24> Text{};
+  std::size_t Size = 0;
+  KindMask Mask = 0;
+  bool Valid = false;
+};
+thread_local LastKinds last;
+
+}  // namespace
+
 KindMask MaskOfKinds(std::string_view kinds) {
-  // Cells are mostly written with the kinds the cell before got ("HLine;" along a wire).
-  thread_local std::string lastKinds;
-  thread_local KindMask lastMask = 0;
-  if (kinds == lastKinds) return lastMask;
+  if (last.Valid && kinds.size() == last.Size &&
+      std::equal(kinds.begin(), kinds.end(), last.Text.begin())) {
+    return last.Mask;
+  }
   KindMask mask = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -92,8 +107,12 @@ KindMask MaskOfKinds(std::string_view kinds) {
     }
     start = i + 1;
   }
-  lastKinds.assign(kinds);
-  lastMask = mask;
+  last.Valid = kinds.size() <= last.Text.size();
+  if (last.Valid) {
+    std::copy(kinds.begin(), kinds.end(), last.Text.begin());
+    last.Size = kinds.size();
+    last.Mask = mask;
+  }
   return mask;
 }
 
