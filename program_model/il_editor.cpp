@@ -204,6 +204,13 @@ bool IlEditor::RenumberLines(int start, const std::vector<std::string>& program,
   return true;
 }
 
+NumberingHint NumberingHintFor(int lineCount, int limit, bool numbersShown) {
+  if (numbersShown || lineCount <= limit) return {};
+  return {std::string(il_texts::kNoNumbers) + std::to_string(lineCount) +
+              std::string(il_texts::kNoNumbersLimit) + std::to_string(limit),
+          std::string(il_texts::kNoNumbersDetails)};
+}
+
 int InstructionLine(const std::vector<std::string>& program, int instruction) {
   if (instruction < 0) return -1;
   int counter = 0;

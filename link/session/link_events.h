@@ -85,7 +85,7 @@ class TLinkEvents {
   virtual void TimersChanged(const TTimerView& timers) { (void)timers; }
   // The port list is to be emptied (polling gave up after repeated missing answers).
   virtual void PortListCleared() {}
-  // The register the status poll reads now ("Reading: " label).
+  // The register the status poll reads now ("Reading: " label); empty once the connection closed.
   virtual void PollLabel(const std::string& registerName) { (void)registerName; }
 
   // The controller state changed: redraw the named parts from TConnectionSession::State().
@@ -93,6 +93,12 @@ class TLinkEvents {
   // A model was selected (by the identification or by the user): adapt the window to it.
   virtual void ModelSelected(const TDeviceDescription& description) { (void)description; }
 
+  // Upload: the list was refused at its line `index` (counted from 0); `message` says why. The
+  // window shows that line; without that, the message is all there is.
+  virtual void WrongLineFound(int index, const std::string& message) {
+    (void)index;
+    MessageBox(message);
+  }
   // Upload: a wrong line of the IL list was turned into the comment line `text`.
   virtual void EditorLineReplaced(int index, const std::string& text) {
     (void)index;

@@ -153,6 +153,11 @@ inline constexpr std::string_view kUnableToRead =
     "Unable to read the program. Update settings in the application file "
     "\"quarn-program-modbus.txt\"";
 inline constexpr std::string_view kNotReadCompletely = "The program was not read completely.";
+// The two lines above go into the list behind this mark, as comment lines: a later upload must
+// not take them for instructions.
+inline constexpr std::string_view kCommentMark = "//";
+// A controller that was never written to, found from the first packet.
+inline constexpr std::string_view kHoldsNoProgram = "The controller holds no program.";
 inline constexpr std::string_view kTotally = "//Totally ";
 inline constexpr std::string_view kCommandWas = " command was";
 inline constexpr std::string_view kCommandsWere = " commands were";

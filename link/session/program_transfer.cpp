@@ -191,7 +191,11 @@ bool TProgramTransfer::Upload(std::vector<std::string>& lines, TProgramKind kind
       lines[static_cast<std::size_t>(upload.WrongLine)] = upload.Replacement;
       events.EditorLineReplaced(upload.WrongLine, upload.Replacement);
     }
-    events.MessageBox(upload.Message);
+    if (upload.WrongLine >= 0) {
+      events.WrongLineFound(upload.WrongLine, upload.Message);
+    } else {
+      events.MessageBox(upload.Message);
+    }
     return false;
   }
   return session_.Modbus().SendRequests(true, session_.DeviceId(), std::string(texts::kLabelUpload),
@@ -231,7 +235,10 @@ void TProgramTransfer::ReadProgram(TProgramKind kind, std::uint8_t deviceId) {
     TFastReadingProcess& collector = session_.Collector();
     collector.Reset(kind);
     collector.SetActive(true);
-    session_.Relay().Post([](TLinkEvents& events) { events.ReadingPanel(true); });
+    session_.Relay().Post([](TLinkEvents& events) {
+      events.ReadingPanel(true);
+      events.CommandsRead(0);  // the count of an earlier download does not carry over
+    });
     if (ReadPart1(kind, deviceId, result)) ReadPackets(kind, deviceId, result);
   } catch (...) {
     // Nothing below throws on purpose; if anything does, the user learns it and the list
@@ -311,6 +318,12 @@ bool TProgramTransfer::ReadPackets(TProgramKind kind, std::uint8_t deviceId,
       return false;
     }
     const int lines = collector.LinesInPacket();
+    if (HoldsNoProgram(line, lines,
+                       std::span(buffer).first(std::min(stored_bytes, buffer.size())))) {
+      result.Message = texts::kHoldsNoProgram;
+      result.Kind = TReadResult::Empty;
+      return false;
+    }
     result.Reported += lines;
     for (int i = 0; i < lines; ++i) {
       const std::size_t offset = static_cast<std::size_t>(i) * stored_bytes;
@@ -346,10 +359,13 @@ void TProgramTransfer::Finish(TDownloadResult result) {
   TFastReadingProcess& collector = session_.Collector();
   result.AnySectorData = collector.AnySectorData();
   collector.SetActive(false);
+  const auto comment = [](std::string_view text) {
+    return std::string(texts::kCommentMark) + std::string(text);
+  };
   std::vector<std::string> lines;
   if (!result.AnySectorData) {
-    lines.emplace_back(texts::kUnableToRead);
-    lines.emplace_back(texts::kNotReadCompletely);
+    lines.push_back(comment(texts::kUnableToRead));
+    lines.push_back(comment(texts::kNotReadCompletely));
   }
   lines.insert(lines.end(), result.Lines.begin(), result.Lines.end());
   const auto total = [](int n) { return std::string(texts::kTotally) + std::to_string(n); };
@@ -378,7 +394,12 @@ void TProgramTransfer::Finish(TDownloadResult result) {
     case TReadResult::Failed:
       lines.emplace_back(texts::kResultFailedComment);
       break;
+    case TReadResult::Empty:
+      lines.push_back(comment(texts::kHoldsNoProgram));
+      break;
     case TReadResult::None:
+      // Stopped before its end (Cancel, disconnect): what was read stays, marked as a part.
+      if (Stopping() && result.AnySectorData) lines.push_back(comment(texts::kNotReadCompletely));
       break;
   }
   result.Lines = lines;

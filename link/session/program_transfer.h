@@ -65,7 +65,9 @@ class TProgramTransfer {
   // whether to clear it. Answers whether a download started.
   bool StartDownload(TProgramKind kind, bool listEmpty);
   bool Reading() const { return reading_; }
-  // Ends a running download at its next step (disconnect, application close).
+  // Ends a running download at its next step (disconnect, application close, the user's
+  // Cancel). The lines read so far stay in the list, with a comment that the program was not read
+  // completely.
   void StopReading();
   // The last finished download; valid once Reading() is false again.
   TDownloadResult LastDownload() const;

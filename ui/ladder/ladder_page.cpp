@@ -537,12 +537,12 @@ void LadderPage::Compile() {
   }
 }
 
-bool LadderPage::DrawIlProgram(const std::vector<std::string>& lines) {
+bool LadderPage::DrawIlProgram(const std::vector<std::string>& lines, bool quiet) {
   HideChangeBox();
   const decompiler::IlToLdOutcome outcome =
       decompiler::ConvertIlToLadder(lines, editor_.Registers(), grid_);
   // A No to the question leaves no message; a line that cannot be drawn is named.
-  if (!outcome.Success && !outcome.Message.empty()) ShowMessage(ToQt(outcome.Message));
+  if (!quiet && !outcome.Success && !outcome.Message.empty()) ShowMessage(ToQt(outcome.Message));
   return outcome.Success;
 }
 

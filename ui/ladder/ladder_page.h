@@ -87,8 +87,9 @@ class LadderPage : public QWidget {
   void ReadWithDialog();
   void Compile();
   // "IL to LD": draws the program in place of the diagram, asking first when the diagram is not
-  // empty; a line that cannot be drawn is told and changes nothing. True when it was drawn.
-  bool DrawIlProgram(const std::vector<std::string>& lines);
+  // empty; a line that cannot be drawn changes nothing and is told unless quiet (a program read
+  // back, which the user did not ask to draw). True when it was drawn.
+  bool DrawIlProgram(const std::vector<std::string>& lines, bool quiet = false);
   // "Export...": the printed pages as a PDF, or the whole diagram as a PNG or SVG picture.
   bool ExportTo(const QString& path);
   void ExportWithDialog();

@@ -28,6 +28,7 @@
 #include "shell/common_datas.h"
 #include "ui/widgets/qt_dispatcher.h"
 
+class QAction;
 class QTabWidget;
 class QTimer;
 
@@ -57,7 +58,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
     QTimer* resetTimer = nullptr;
     QWidget* dialogParent = nullptr;
     std::function<void()> applyModel;  // adapts the window to the selected model
-    // Receives the program read back from the controller, once it is in the IL editor.
+    // Receives a program read back whole from the controller, once it is in the IL editor.
     std::function<void(const std::vector<std::string>&)> programRead;
     // The file the simulator's program memory is kept in between runs; empty: not kept.
     std::string simulatorMemory;
@@ -66,6 +67,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // How the user is told and asked; message boxes unless a test brings its own.
   struct Dialogs {
     std::function<void(const QString&)> message;
+    std::function<void(const QString&)> warning;
     std::function<bool(const QString&)> askYesCancel;
     std::function<bool(const QString&)> askYesNo;
   };
@@ -84,6 +86,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void Disconnect();
   void UploadClicked();
   void ReadClicked();
+  void CancelReadingClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();
   void UserProgramCodeClicked();
@@ -93,6 +96,10 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // The "Communication parameters" dialog, window-modal; freed when it closes. nullptr after
   // Shutdown.
   TFormComParameters* OpenCommParameters();
+
+  // Connect / Disconnect as a command of the window's menu (Ctrl+Shift+C); the connect button
+  // triggers it.
+  QAction* ConnectAction() const { return connectAction_; }
 
   // A list published by the background scan.
   void ApplyPublishedPorts(const std::vector<std::string>& ports);
@@ -126,6 +133,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ControllerStateChanged(const link::TStateChanges& changed) override;
   void ModelSelected(const link::TDeviceDescription& description) override;
   void EditorLineReplaced(int index, const std::string& text) override;
+  void WrongLineFound(int index, const std::string& message) override;
   void ReadingPanel(bool shown) override;
   void CommandsRead(int count) override;
   void ProgramRead(const std::vector<std::string>& lines) override;
@@ -143,13 +151,17 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ShowMotion(const link::TControllerState& state);
   void TakeCommAnswer(const link::TAcceptedAnswer& answer);
   void ShowMessage(const std::string& text);
+  void LockPages(bool locked);
+  void UpdateTransferEnabled();
 
   const shell::TCommonDatas& datas_;
   Parts parts_;
   Dialogs dialogs_;
   link::TTransferLogSink* logs_ = nullptr;
   bool shutDown_ = false;
+  bool connected_ = false;
   bool uploading_ = false;
+  QAction* connectAction_ = nullptr;
 
   // Declared in the order they may be built; they go in reverse, each after what uses it.
   TQtDispatcher dispatcher_;

@@ -206,6 +206,46 @@ TEST_F(EndToEndTest, ADownloadKeepsTheDeviceItStartedWith) {
   EXPECT_EQ(read.Decoded, 21);
 }
 
+// A controller nothing was written to is known from the first packet, not after a scan of the
+// whole program memory; the list says so in a comment line.
+TEST_F(EndToEndTest, AnEmptyControllerIsKnownFromTheFirstPacket) {
+  StartSimulator({});
+  Connect(sim_->SlavePath());
+  const TDownloadResult read = Download(TProgramKind::Main);
+  EXPECT_EQ(read.Kind, TReadResult::Empty);
+  EXPECT_EQ(read.Lines, std::vector<std::string>{"//The controller holds no program."});
+  EXPECT_EQ(read.Message, texts::kHoldsNoProgram);
+  EXPECT_EQ(events_.commands_read, 0);
+  // One packet list, whose end the link may report after the download's own end.
+  const std::string packet = "ended: " + std::string(texts::kLabelReadPart2) + " ok";
+  ui_.RunFor(200ms, nullptr);
+  EXPECT_EQ(std::count(events_.lines.begin(), events_.lines.end(), packet), 1);
+}
+
+// Stopped in the middle (the user's Cancel), a download keeps the lines it read and says that
+// they are not the whole program; the poll may go on afterwards.
+TEST_F(EndToEndTest, AStoppedDownloadKeepsWhatItRead) {
+  StartSimulator({});
+  const std::vector<std::string> program = Program(20000);  // long enough to be caught running
+  sim_->WithController([&program](simulator::TController& c) {
+    std::string error;
+    ASSERT_TRUE(c.LoadProgram(TProgramSlot::Main, program, error)) << error;
+  });
+  Connect(sim_->SlavePath());
+  ASSERT_TRUE(transfer_->StartDownload(TProgramKind::Main, true));
+  ASSERT_TRUE(ui_.RunFor(60s, [&] { return events_.commands_read >= 30; }));
+  transfer_->StopReading();
+  ASSERT_TRUE(ui_.RunFor(60s, [&] { return events_.Has("reading", "hidden"); }));
+  const TDownloadResult read = transfer_->LastDownload();
+  EXPECT_EQ(read.Kind, TReadResult::None);
+  EXPECT_FALSE(read.Succeeded());
+  ASSERT_GE(read.Lines.size(), 31U);
+  ASSERT_LT(read.Lines.size(), program.size());
+  EXPECT_TRUE(std::equal(read.Lines.begin(), read.Lines.end() - 1, program.begin()));
+  EXPECT_EQ(read.Lines.back(), "//The program was not read completely.");
+  EXPECT_FALSE(session_->Modbus().CommandBusy());
+}
+
 TEST_F(EndToEndTest, UploadWhileRunningStopsAtTheFirstRequest) {
   TSimulatorOptions options;
   options.Controller.Running = true;

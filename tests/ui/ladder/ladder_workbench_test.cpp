@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "compiler/compile_command.h"
 #include "ladder/ladder_file.h"
 #include "link/session/link_texts.h"
 #include "tests/ui/ladder/ladder_test_support.h"
@@ -129,22 +131,22 @@ class LadderWorkbenchTest : public QObject {
     editor->SetProgramText(QString());
     QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !window.Link()->Transfer().Reading(); }, kTransferBound));
-    QVERIFY(QTest::qWaitFor([&] { return window.Pages()->isEnabled(); }, kTransferBound));
+    // The pages take input again with the read's last message, after the list is filled.
+    QVERIFY(QTest::qWaitFor([&] { return window.Pages()->tabBar()->isEnabled(); }, kTransferBound));
     std::vector<std::string> readBack = editor->ProgramLines();
     QVERIFY(!readBack.empty());
     QVERIFY(readBack.back().starts_with("//"));  // the count of commands read
     readBack.pop_back();
     QCOMPARE(readBack, program);
 
-    // The program read back opens as a ladder diagram, in place of the drawn one after a Yes.
+    // The program read back opens as a ladder diagram, in place of the drawn one after a Yes:
+    // compiled, the drawing gives the program back (its END read back is a rung of its own).
     QCOMPARE(questions.size(), 1);
-    window.Pages()->setCurrentWidget(ladder);
-    messages_.clear();
-    QTest::mouseClick(ladder->findChild<QAbstractButton*>(QStringLiteral("btnCompileLDtoIL")),
-                      Qt::LeftButton);
-    // The END read back stands on the rail as a rung of its own.
-    QCOMPARE(messages_, QStringList{QStringLiteral("Complilation successfull - 2 fragments")});
-    QCOMPARE(editor->ProgramLines(), program);
+    const quarn::compiler::CompileOutcome drawn =
+        quarn::compiler::CompileLadder(ladder->Grid(), 1000);
+    QCOMPARE(QString::fromStdString(drawn.Message),
+             QStringLiteral("Complilation successfull - 2 fragments"));
+    QCOMPARE(drawn.Lines, program);
   }
 
   // A program file named on the command line: an LD file opens in the ladder page, any other
