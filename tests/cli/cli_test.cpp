@@ -178,6 +178,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"download", "download --port PATH [OPTIONS]"},
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
+      {"motor", "motor --port PATH [OPTIONS] ACTION [ARG...]"},
       {"simulate", "simulate [OPTIONS] FILE"},
   };
   const CliRun list = RunWith({"--help"});

@@ -39,6 +39,23 @@ bool LoadSettings(const LinkOptions& options, shell::TCommonDatas& datas, std::s
   return true;
 }
 
+int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io) {
+  std::string error;
+  if (LoadSettings(options, datas, error)) return ExitOk;
+  io.err << "quarn-cli: " << error << "\n";
+  return ExitUsage;
+}
+
+int Connect(CliLink& link, bool identify, Io& io) {
+  std::string error;
+  if (!link.Options().Log.empty() && !link.Events().OpenLog(link.Options().Log, error)) {
+    io.err << "quarn-cli: " << error << "\n";
+    return ExitUsage;
+  }
+  if (link.Connect(identify, io.err)) return ExitOk;
+  return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
+}
+
 // ---- Events
 
 CliEvents::CliEvents(std::ostream& printed, const shell::TCommonDatas& datas)

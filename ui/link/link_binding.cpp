@@ -73,6 +73,11 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
   // Link worker thread: only the answers of an open parameters dialog cross to the window.
   session_->SetAnswerObserver([this](const link::TAcceptedAnswer& answer) {
     if (commDialogOpen_) dispatcher_.Post([this, answer] { TakeCommAnswer(answer); });
+    if (parts_.answerTaken) {
+      dispatcher_.Post([this, answer] {
+        if (!shutDown_) parts_.answerTaken(answer);
+      });
+    }
   });
   // The simulator's program memory is saved within a second of a change.
   keepTimer_ = new QTimer(this);
@@ -563,6 +568,7 @@ void LinkBinding::ShowState(const link::TStateChanges& changed) {
     st.internalVoltage->SetColor(LampColor(s.InternalVoltageLamp));
   }
   if (is(TStateField::Versions)) SetText(c.lblVersion, s.VersionText);
+  if (parts_.stateShown) parts_.stateShown(changed, s);
 }
 
 void LinkBinding::ShowErrors(const link::TControllerState& s) {

@@ -37,6 +37,8 @@
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
+#include "ui/motor/direct_control_page.h"
+#include "ui/motor/motor_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/program_settings_dialog.h"
 #include "ui/shell/window_texts.h"
@@ -99,7 +101,10 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
 }
 
 // The link's threads end before the widgets they report to go.
-TFormMain::~TFormMain() { link_.reset(); }
+TFormMain::~TFormMain() {
+  motor_->BindSession(nullptr);
+  link_.reset();
+}
 
 void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   LinkBinding::Parts parts;
@@ -115,12 +120,18 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.programRead = [this](const std::vector<std::string>& lines) {
     ladder_->DrawIlProgram(lines, true);
   };
+  parts.stateShown = [this](const link::TStateChanges& changed,
+                            const link::TControllerState& state) {
+    motor_->ShowState(changed, state);
+  };
+  parts.answerTaken = [this](const link::TAcceptedAnswer& answer) { motor_->TakeAnswer(answer); };
   // The simulator keeps its program memory in the per-user data folder between runs.
   if (const std::string folder = shell::UserDataFolder(shell::ProcessEnvironment());
       !folder.empty()) {
     parts.simulatorMemory = folder + "/simulator-memory.txt";
   }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
+  motor_->BindSession(&link_->Session());
 }
 
 void TFormMain::AttachLogWindow(TFormLogs* logs) {
@@ -194,9 +205,10 @@ void TFormMain::BuildPages() {
     ilEditor_->ClearProgram();
     ilEditor_->SetProgramLines(lines);
   });
-  TabSheetKLEM_Modbus_DirectControl_ = new QWidget;
-  TabSheetKLEM_Modbus_DirectControl_->setObjectName(
-      QStringLiteral("TabSheetKLEM_Modbus_DirectControl"));
+  // The motor-control commands join the ladder page's tool bar; the direct-control page is a
+  // page of the window.
+  motor_ = std::make_unique<MotorBinding>(*ladder_);
+  TabSheetKLEM_Modbus_DirectControl_ = motor_->DirectPage();
   TabSheetTRAXDirectControl_ = new QWidget;
   TabSheetTRAXDirectControl_->setObjectName(QStringLiteral("TabSheetTRAXDirectControl"));
 
@@ -460,6 +472,7 @@ void TFormMain::ApplyModelToWindow() {
   pages_->setTabVisible(index, true);
   status_->controls().supplyVoltage->setVisible(view.SupplyVoltageShown);
   status_->controls().internalVoltage->setVisible(view.InternalVoltageShown);
+  motor_->ApplyModel(link::CurrentDescription());
 }
 
 void TFormMain::BuildTimers() {
@@ -522,6 +535,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
+  motor_->BindSession(nullptr);
   link_->Shutdown();
   if (logs_ != nullptr) logs_->hide();
   event->accept();

@@ -37,6 +37,7 @@ class ControllerPanel;
 class IlEditorPage;
 class LadderPage;
 class LinkBinding;
+class MotorBinding;
 class StatusPanel;
 class TFormLogs;
 
@@ -96,6 +97,7 @@ class TFormMain : public QMainWindow {
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
+  MotorBinding* Motor() const { return motor_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
   bool ApplicationClosing() const { return applicationClosing_; }
@@ -159,6 +161,7 @@ class TFormMain : public QMainWindow {
   QWidget* TabSheetTRAXDirectControl_ = nullptr;
   QTimer* TimerGetState_ = nullptr;
   QTimer* TimerStateReset_ = nullptr;
+  std::unique_ptr<MotorBinding> motor_;
   std::unique_ptr<LinkBinding> link_;
 };
 
