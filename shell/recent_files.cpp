@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "program_model/file_reading.h"
 #include "shell/application_folder.h"
 #include "shell/file_system.h"
 #include "shell/shell_texts.h"
@@ -21,8 +22,8 @@ TRecentFiles::TRecentFiles(std::string storePath) : storePath_(std::move(storePa
 void TRecentFiles::Load() {
   paths_.clear();
   if (storePath_.empty()) return;
-  const FileContent file = ReadSmallFile(storePath_, kMaxStoreBytes);
-  if (file.Result != ReadFileResult::Read) return;
+  const program_model::TFileBytes file = program_model::ReadFileBounded(storePath_, kMaxStoreBytes);
+  if (file.Status != program_model::TFileReadStatus::Read) return;
   std::size_t begin = 0;
   while (begin < file.Bytes.size() && paths_.size() < kMaxEntries) {
     std::size_t end = file.Bytes.find('\n', begin);

@@ -29,9 +29,10 @@ struct TProgressView {
 struct TListOutcome {
   std::string Label;
   bool IsCommand = false;
-  bool ReachedEnd = false;  // every request was answered as the list demands
-  bool Failed = true;       // an error ended the list early, or the list was empty
-  std::string Error;        // the worker error text, when an error ended it
+  bool ReachedEnd = false;     // every request was answered as the list demands
+  bool Failed = true;          // an error ended the list early, or the list was empty
+  std::string Error;           // the worker error text, when an error ended it
+  std::uint8_t Exception = 0;  // the exception code, when the controller refused a request
 };
 
 // The connection part of the window.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,6 +72,11 @@ class TProgramTransfer {
   void StopReading();
   // The last finished download; valid once Reading() is false again.
   TDownloadResult LastDownload() const;
+  // The longest a download may go without ending a step: each step's list is given at most its
+  // requests x the worker wait, and the longest list is a packet's. A download ends at the END
+  // instruction, or where the program the controller reports ends, so it takes at most this
+  // for each packet of the program (and one more for the first step).
+  std::chrono::milliseconds StepLimit() const;
 
   // While debugging is active a download says that debugging is impossible, and stops it.
   void SetDebugging(bool active) { debugging_ = active; }
@@ -84,7 +90,8 @@ class TProgramTransfer {
   bool RunList(std::uint8_t deviceId, const std::string& label, const TRegistersArray& list,
                TListOutcome& outcome);
   void Finish(TDownloadResult result);
-  void StepMessage(TDownloadResult& result, std::string_view text);
+  // The message that ended the reading, with the controller's refusal when one ended it.
+  void StepMessage(TDownloadResult& result, std::string_view text, std::uint8_t exception = 0);
   bool Stopping() const { return stop_; }
 
   TConnectionSession& session_;

@@ -40,11 +40,13 @@ class SessionDirectLinkTest : public SlaveFixture {
     EXPECT_TRUE(ui_.RunFor(5s, [&] { return events_.outcomes.size() > seen; }));
     return events_.outcomes.empty() ? link::TListOutcome{} : events_.outcomes.back();
   }
-  // "function:address" of each frame since `from`.
+  // "function:address" of each frame of the lists since `from` (not the read a connection
+  // starts with, which brings the line into step).
   std::vector<std::string> FramesSince(std::size_t from) {
     std::vector<std::string> frames;
     const std::vector<std::string> all = slave_->Requests();
     for (std::size_t i = from; i < all.size(); ++i) {
+      if (all[i].starts_with(kStartSync)) continue;
       const auto pdu = DecodeFrame(all[i]);
       if (!pdu || pdu->size() < 4) continue;
       frames.push_back(std::to_string((*pdu)[1]) + ":" +
@@ -126,7 +128,7 @@ TEST_F(SessionDirectLinkTest, ReadingTheParametersFillsTheirTexts) {
   const link::TListOutcome outcome = WaitForList();
   EXPECT_EQ(outcome.Label, texts::kReadAllLabel);
   EXPECT_TRUE(outcome.ReachedEnd);
-  EXPECT_EQ(slave_->RequestCount() - before, 15U);
+  EXPECT_EQ(FramesSince(before).size(), 15U);
   const link::TControllerState state = session_->State();
   EXPECT_EQ(state.AccelerationText, "ACCELERATION = 300");
   EXPECT_EQ(state.PanelAccelerationText, "Acceleration = 300");
