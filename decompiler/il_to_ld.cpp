@@ -13,7 +13,8 @@ namespace {
 // A faulty line is quoted in the message; a very long one only in part.
 constexpr std::size_t kQuotedLength = 60;
 
-IlToLdOutcome Failure(const std::vector<std::string>& lines, int line, std::string_view reason) {
+IlToLdOutcome Failure(const std::vector<std::string>& lines, std::span<const int> lineNumbers,
+                      int line, std::string_view reason) {
   std::string quoted =
       line < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(line)] : std::string();
   std::replace(quoted.begin(), quoted.end(), '\t', ' ');
@@ -23,7 +24,10 @@ IlToLdOutcome Failure(const std::vector<std::string>& lines, int line, std::stri
   if (quoted.size() > kQuotedLength) quoted = quoted.substr(0, kQuotedLength) + "...";
   IlToLdOutcome outcome;
   outcome.FaultLine = line;
-  outcome.Message = std::string(texts::kFailedPrefix) + std::to_string(line + 1) + " \"" + quoted +
+  const int number = line < static_cast<int>(lineNumbers.size())
+                         ? lineNumbers[static_cast<std::size_t>(line)]
+                         : line + 1;
+  outcome.Message = std::string(texts::kFailedPrefix) + std::to_string(number) + " \"" + quoted +
                     "\": " + std::string(reason);
   return outcome;
 }
@@ -45,7 +49,8 @@ bool HoldsAnything(const ladder::LadderGrid& grid) {
 }  // namespace
 
 IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
-                            const ladder::RegisterNames& registers, ladder::LadderGrid& drawing) {
+                            const ladder::RegisterNames& registers, ladder::LadderGrid& drawing,
+                            std::span<const int> lineNumbers) {
   ladder::LadderGrid grid;
   ladder::LadderEditor editor(grid, registers);
   grid.ClearLadder();
@@ -69,7 +74,7 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
     return std::nullopt;
   };
   if (const std::optional<LineFault> fault = ReadIlRungs(lines, draw)) {
-    return Failure(lines, fault->Line, fault->Reason);
+    return Failure(lines, lineNumbers, fault->Line, fault->Reason);
   }
   IlToLdOutcome outcome;
   if (rungs == 0) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ struct IlToLdOutcome {
 
 // Draws the program into the grid, which is replaced whole (its size, cells and cursor). The
 // registers name the operands' registers for labels and MOV annotations, as placement does.
+// A message names line i + 1 for lines[i], or lineNumbers[i] when given (lines read from a file
+// without its empty lines).
 IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
-                            const ladder::RegisterNames& registers, ladder::LadderGrid& drawing);
+                            const ladder::RegisterNames& registers, ladder::LadderGrid& drawing,
+                            std::span<const int> lineNumbers = {});
 
 // The command of the ladder page: draws the program and puts the drawing in place of the grid's
 // diagram as one edit. A diagram that is not empty is replaced only when the user agrees (asked

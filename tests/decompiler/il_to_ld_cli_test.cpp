@@ -47,6 +47,9 @@ TEST(IlToLdCli, RefusesALineItCannotDrawAndBadCommandLines) {
   EXPECT_EQ(refused.status, cli::ExitRefused);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, "IL to LD failed - line 2 \"ORB\": no block to join\n");
+  // Empty lines count, so the message names the line an editor shows.
+  const CliRun spaced = RunCli({"il-to-ld", Write("cli_spaced.il", "LD\tX0\r\n\r\n\nORB\n")});
+  EXPECT_EQ(spaced.err, "IL to LD failed - line 4 \"ORB\": no block to join\n");
 
   EXPECT_EQ(RunCli({"il-to-ld", Write("cli_empty.il", "// nothing\n")}).status, cli::ExitRefused);
   EXPECT_EQ(RunCli({"il-to-ld", ::testing::TempDir() + "cli_missing.il"}).status, cli::ExitUsage);
