@@ -53,6 +53,8 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
                             std::span<const int> lineNumbers) {
   ladder::LadderGrid grid;
   ladder::LadderEditor editor(grid, registers);
+  // Nothing is hovered while a program is drawn.
+  editor.SetHoverPreview(false);
   grid.ClearLadder();
   int row = 0;
   int rungs = 0;
@@ -67,8 +69,6 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
     while (grid.ColCount() < extent.Columns) grid.AddColumn(ladder::ColumnMode::AtEnd);
     while (grid.RowCount() < rows) grid.AppendRow();
     if (!PlaceRung(editor, rung, row)) return LineFault{rung.FirstLine, texts::kNotDrawn};
-    // A wire leaves a preview in the cell after it, a vertical line in the row below.
-    for (int r = row; r < rows; ++r) grid.ClearRowPreview(r);
     row += extent.Rows;
     ++rungs;
     return std::nullopt;

@@ -135,18 +135,20 @@ void LadderEditor::AddPreviewToken(int row, int col, std::uint8_t kind) {
 }
 
 void LadderEditor::ClearPreviewRow(int row) {
-  grid_.ClearRowPreview(row);
+  if (hoverPreview_) grid_.ClearRowPreview(row);
   grid_.SetPreviewOk(true);
   grid_.RequestRepaint();
 }
 
 void LadderEditor::PreviewHorizontalLine(int row, int col) {
+  if (!hoverPreview_) return;
   if (!CanPlaceLine(row, col, EkHLine, false)) grid_.SetPreviewOk(false);
   AddPreviewToken(row, col, EkHLine);
   grid_.RequestRepaint();
 }
 
 void LadderEditor::PreviewVerticalLine(int row, int col) {
+  if (!hoverPreview_) return;
   const int at = verticalsAtRight_ ? col + 1 : col;
   if (at <= BusColumn || at >= grid_.LastColumn()) return;
   if (!CanPlaceLine(row, at, EkVLine1, false) || !CanPlaceLine(row + 1, at, EkVLine2, false)) {
@@ -158,7 +160,7 @@ void LadderEditor::PreviewVerticalLine(int row, int col) {
 }
 
 void LadderEditor::PreviewInstruction(const TInstructions& instruction) {
-  if (instruction.ApiNumber == 0) return;
+  if (instruction.ApiNumber == 0 || !hoverPreview_) return;
   const int cells = CellCount(instruction);
   const int row = grid_.CurrentRow();
   const int col = grid_.CurrentCol();
