@@ -140,6 +140,11 @@ std::uint64_t TModBus::SendCommandList(std::uint8_t deviceId, const std::string&
   return StartJob(true, deviceId, label, list, TChainStep::None);
 }
 
+std::uint64_t TModBus::SendPollList(std::uint8_t deviceId, const std::string& label,
+                                    const TRegistersArray& list) {
+  return StartJob(false, deviceId, label, list, TChainStep::None);
+}
+
 bool TModBus::SendNamedReads(std::uint8_t deviceId, const std::string& label,
                              const TDC_Records_Array& records) {
   std::optional<TRegistersArray> list = NamedReadsList(records);
@@ -355,7 +360,7 @@ TModBus::TJobEnd TModBus::RunRequest(TJob& job, std::size_t index, int& tries, b
   if (record.ResponseFunction != request.Function) {
     return Fail(job, texts::kModbusResponseError, index, 0);
   }
-  Dispatch();
+  Dispatch(request);
   if (request.WaitForValue && record.LastValue != request.ExpectedValue) {
     if (!request.RepeatUntilEqual) return Fail(job, texts::kTransferNotFinished, index, 0);
     ShowProgress(job);
@@ -381,7 +386,7 @@ TModBus::TJobEnd TModBus::Fail(TJob& job, std::string_view text, std::size_t ind
   return TJobEnd::Error;
 }
 
-void TModBus::Dispatch() {
+void TModBus::Dispatch(const TRWmbrReg& request) {
   if (sink_ == nullptr) return;
   const TExchangeRecord& record = exchange_.Record();
   TAcceptedAnswer answer;
@@ -390,6 +395,7 @@ void TModBus::Dispatch() {
   answer.Value = record.LastValue;
   answer.ExpectedCount = record.ExpectedCount;
   answer.Bytes = record.ResponseBytes;
+  answer.Label = request.Label;
   sink_->AnswerAccepted(answer);
 }
 
