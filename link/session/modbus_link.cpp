@@ -256,16 +256,20 @@ void TModBus::WorkerLoop() {
   }
 }
 
-// The list to run next: the one in the command slot, once no list pushed aside still runs.
+// The list to run next: the one in the command slot, once no list pushed aside still runs. A
+// list pushed aside before the worker took it up runs first (a state poll then ends at once, a
+// command list runs to its end), or the list that pushed it would wait for it for ever.
 std::shared_ptr<TModBus::TJob> TModBus::NextJob(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] {
-    return closing_ || (command_slot_ && !command_slot_->Started && !displaced_slot_);
+  const auto waiting = [](const std::shared_ptr<TJob>& job) { return job && !job->Started; };
+  changed_.wait(lock, [&] {
+    return closing_ || waiting(displaced_slot_) || (waiting(command_slot_) && !displaced_slot_);
   });
   if (closing_) return nullptr;
-  command_slot_->Started = true;
-  running_ = command_slot_;
+  const std::shared_ptr<TJob>& next = waiting(displaced_slot_) ? displaced_slot_ : command_slot_;
+  next->Started = true;
+  running_ = next;
   frame_cancelled_ = running_->Cancelled.load();
-  return command_slot_;
+  return next;
 }
 
 void TModBus::RunAndFinish(const std::shared_ptr<TJob>& job) {

@@ -1,0 +1,310 @@
+// The debugger on the link, against a small controller on an in-memory port: the debug view
+// opened on the program read back, the session commands, the reader's reads and where their
+// answers land, breakpoints, forcing, a command that goes first, and the session's end.
+#include "debugger/debug_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "debugger/debugger_texts.h"
+#include "link/session/connection_session.h"
+#include "link/session/link_texts.h"
+#include "link/session/program_transfer.h"
+#include "tests/debugger/fake_debug_controller.h"
+#include "tests/debugger/recording_debug_events.h"
+#include "tests/link/fast_timings.h"
+#include "tests/link/link_fixture.h"
+
+namespace quarn::debugger {
+namespace {
+
+using namespace std::chrono_literals;
+using link::TProgramKind;
+using testing::FakeDebugController;
+
+const std::vector<std::string> kProgram = {"LD\tX0", "MOV\tK3000\tD10", "OUT\tY1",
+                                           "LD\tM2", "MOV\tD10\tD11",   "END"};
+
+// Function and address of every request the controller received.
+std::vector<std::pair<int, int>> Received(link::testing::ScriptedSlave& slave) {
+  std::vector<std::pair<int, int>> received;
+  for (const std::string& frame : slave.Requests()) {
+    const auto pdu = link::testing::DecodeFrame(frame);
+    if (pdu && pdu->size() >= 4) received.emplace_back((*pdu)[1], (*pdu)[2] << 8 | (*pdu)[3]);
+  }
+  return received;
+}
+
+class DebugSessionTest : public link::testing::SlaveFixture {
+ protected:
+  void SetUp() override {
+    SlaveFixture::SetUp();
+    slave_->SetScript(
+        [this](const link::TReqResArray& request) { return controller_.Serve(request); });
+    controller_.SetProgram(kProgram);
+    session_ = std::make_unique<link::TConnectionSession>(*host_, ui_, events_,
+                                                          link::testing::FastTimings());
+    transfer_ = std::make_unique<link::TProgramTransfer>(*session_);
+    debug_ =
+        std::make_unique<TDebug>(*session_, *transfer_, debug_events_, TDebugTimings{200ms, 10ms});
+    ASSERT_TRUE(session_->Connect("host", 1).Opened);
+    ASSERT_TRUE(
+        Run([&] { return !session_->Modbus().Identifying() && !session_->Modbus().Busy(); }));
+  }
+
+  void TearDown() override {
+    debug_.reset();
+    transfer_.reset();
+    session_.reset();
+  }
+
+  bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    return ui_.RunFor(limit, done);
+  }
+
+  void RunFor(std::chrono::milliseconds span) { ui_.RunFor(span, nullptr); }
+
+  template <typename Change>
+  decltype(auto) Controller(Change change) {
+    return controller_.With(change);
+  }
+
+  // "Debug", and the loop run until the debug view opened or the read ended without it.
+  void OpenDebugView() {
+    ASSERT_TRUE(debug_->DebugClicked(TProgramKind::Main, true));
+    ASSERT_TRUE(Run([&] { return debug_events_.layout || !debug_->DebugViewRequested(); }));
+  }
+
+  // The controller in RUN, the debug view open, the session started and suspended at 0.
+  void StartSuspended() {
+    OpenDebugView();
+    ASSERT_TRUE(debug_events_.layout);
+    Controller([](FakeDebugController& c) { c.run = true; });
+    debug_->StartStopClicked();
+    ASSERT_TRUE(Run([&] { return debug_events_.caret == 0; }));
+    ASSERT_EQ(debug_events_.look.StateText, texts::kStateSuspended);
+  }
+
+  std::string Values(int line) const {
+    return debug_events_.values.at(static_cast<std::size_t>(line));
+  }
+
+  FakeDebugController controller_;
+  testing::RecordingDebugEvents debug_events_;
+  std::unique_ptr<link::TConnectionSession> session_;
+  std::unique_ptr<link::TProgramTransfer> transfer_;
+  std::unique_ptr<TDebug> debug_;
+};
+
+TEST_F(DebugSessionTest, DebugViewOpensOnTheProgramReadBack) {
+  OpenDebugView();
+  EXPECT_TRUE(debug_events_.layout);
+  EXPECT_TRUE(debug_->ReaderRunning());
+  EXPECT_EQ(events_.program.front(), "LD\tX0");
+  // One line per instruction, and a blank one beside the download's closing comment.
+  EXPECT_EQ(debug_events_.values,
+            (std::vector<std::string>{"0\tX0=???\t", "1\tD10=???\t", "2\tY1=???\t", "3\tM2=???\t",
+                                      "4\tD10=???\tD11=???\t", "5\t", ""}));
+  // The controller is in STOP and not debugging.
+  ASSERT_TRUE(Run([&] { return debug_events_.look.StateText == texts::kStateStop; }));
+  EXPECT_EQ(debug_events_.look.StartStopCaption, texts::kStartDebug);
+  // The reader reads what the status poll would: the poll rests.
+  const std::size_t polled = events_.Of("log0").size();
+  session_->StateTimerTick();
+  ui_.RunPending();
+  EXPECT_TRUE(events_.Of("log0").size() >= polled);
+  EXPECT_TRUE(events_.lines.end() ==
+              std::find_if(events_.lines.begin(), events_.lines.end(), [](const std::string& l) {
+                return l.starts_with("log0: Get state - ") &&
+                       l.find("TimerGetStateTimer") != l.npos;
+              }));
+}
+
+TEST_F(DebugSessionTest, AProgramThatCannotBeReadOpensNoDebugView) {
+  Controller([](FakeDebugController& c) { c.run = true; });  // reading needs STOP
+  ASSERT_TRUE(debug_->DebugClicked(TProgramKind::Main, true));
+  ASSERT_TRUE(Run([&] { return !debug_->DebugViewRequested(); }));
+  EXPECT_FALSE(debug_events_.layout);
+  EXPECT_FALSE(debug_->ReaderRunning());
+  EXPECT_EQ(debug_events_.appended,
+            (std::vector<std::string>{std::string(link::texts::kDebuggingImpossible)}));
+}
+
+TEST_F(DebugSessionTest, StartStepAndTheCurrentInstructionsOperands) {
+  Controller([](FakeDebugController& c) {
+    c.operands[{'Y', 1}] = {0, 2};
+    c.operands[{'D', 10}] = {3000, 0};
+  });
+  StartSuspended();
+  EXPECT_TRUE(Controller([](FakeDebugController& c) { return c.Suspended(); }));
+  EXPECT_EQ(debug_events_.look.CurrentLabelText, "Current instruction = 0");
+  EXPECT_EQ(debug_events_.caret, 0);
+  ASSERT_TRUE(Run([&] { return Values(0) == "\t-->\t0\tX0=L; \t"; })) << Values(0);
+
+  for (int step = 1; step <= 2; ++step) {
+    ASSERT_TRUE(debug_->SingleStep());
+    ASSERT_TRUE(Run([&] { return debug_events_.caret == step; }));
+  }
+  EXPECT_EQ(debug_events_.look.CurrentLabelText, "Current instruction = 2");
+  ASSERT_TRUE(Run([&] { return Values(2) == "\t-->\t2\tY1=H; \t"; })) << Values(2);
+  // The marker left the lines the program passed.
+  EXPECT_EQ(Values(0), "0\tX0=L\t");
+  EXPECT_EQ(Values(1).find("-->"), std::string::npos);
+
+  // The program format of the values column.
+  ASSERT_TRUE(debug_->SingleStep());
+  ASSERT_TRUE(Run([&] { return debug_events_.caret == 3; }));
+  ASSERT_TRUE(debug_->SingleStep());
+  ASSERT_TRUE(Run([&] { return Values(4) == "\t-->\t4\tD10=3000 ; \tD11=0 ; \t"; })) << Values(4);
+  debug_->SetInstructionFormat(kFormatHex);
+  EXPECT_EQ(Values(4), "\t-->\t4\tD10=0xBB8 ; \tD11=0x00 ; \t");
+}
+
+TEST_F(DebugSessionTest, TheWatchListFollowsTheRunningProgram) {
+  StartSuspended();
+  EXPECT_EQ(debug_->AddOperand("D", "11", false), TAddOutcome::Added);
+  EXPECT_EQ(debug_->AddOperand("M", "2", false), TAddOutcome::Added);
+  debug_->WatchCommand(TWatchCommand::SetInactive, 1);
+  EXPECT_EQ(debug_events_.watch, (std::vector<std::string>{"D11=???", "M2 not active"}));
+  ASSERT_TRUE(debug_->DebugResumeProgram());
+  ASSERT_TRUE(Run([&] { return debug_events_.look.StateText == texts::kStateDebugRunResumed; }));
+  for (std::int32_t value : {5, 6, -7}) {
+    Controller([value](FakeDebugController& c) { c.operands[{'D', 11}] = {value, 0}; });
+    const std::string shown = "D11=" + std::to_string(value) + " ";
+    ASSERT_TRUE(Run([&] { return debug_events_.watch[0] == shown; })) << debug_events_.watch[0];
+  }
+  EXPECT_EQ(debug_events_.watch[1], "M2 not active");
+  // Suspend: the state says so again.
+  ASSERT_TRUE(debug_->DebugSuspendProgram());
+  ASSERT_TRUE(Run([&] { return debug_events_.look.StateText == texts::kStateSuspended; }));
+}
+
+TEST_F(DebugSessionTest, LiveValuesOfTheLinesInView) {
+  Controller([](FakeDebugController& c) {
+    c.operands[{'D', 10}] = {12, 0};
+    c.operands[{'D', 11}] = {34, 0};
+  });
+  StartSuspended();
+  debug_->SetLinesInView(3, 4);
+  ASSERT_TRUE(debug_->DebugResumeProgram());
+  ASSERT_TRUE(Run([&] { return Values(4) == "4\tD10=12 \tD11=34 \t"; })) << Values(4);
+  EXPECT_EQ(Values(3), "3\tM2=L\t");
+  EXPECT_EQ(Values(1), "1\tD10=???\t");  // out of view, not read
+  Controller([](FakeDebugController& c) { c.operands[{'D', 11}] = {35, 0}; });
+  ASSERT_TRUE(Run([&] { return Values(4) == "4\tD10=12 \tD11=35 \t"; })) << Values(4);
+}
+
+TEST_F(DebugSessionTest, BreakpointsAreWrittenReadBackAndShown) {
+  OpenDebugView();
+  const std::size_t before = Received(*slave_).size();
+  debug_->BreakPointTimerFired();  // what the identification read is shown
+  const int starts = debug_events_.timer_starts;
+  debug_->MenuSetBreakPoint(2, 6);
+  EXPECT_EQ(debug_events_.breakpoints[1], (TBreakPointView{true, "6", false, TLookColour::Blue}));
+  ASSERT_TRUE(Run([&] { return debug_->GetBreakPoint(1) == TBreakPoint{6, true}; }));
+  EXPECT_GT(debug_events_.timer_starts, starts);
+  debug_events_.breakpoints.clear();
+  debug_->BreakPointTimerFired();
+  EXPECT_EQ(debug_events_.breakpoints[1], (TBreakPointView{true, "6", false, TLookColour::Blue}));
+  EXPECT_EQ(debug_->GetBreakPoint(1), (TBreakPoint{6, true}));
+  // The four requests of the breakpoint went out one after the other, nothing of the reader's
+  // between them.
+  const auto received = Received(*slave_);
+  const std::vector<std::pair<int, int>> expected = {
+      {6, 0x6201}, {5, 0x6201}, {3, 0x6201}, {1, 0x6201}};
+  EXPECT_NE(std::search(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),
+                        expected.begin(), expected.end()),
+            received.end());
+  // Clearing it with the box: sent inactive; a box holding no number sends nothing.
+  const TBreakPointClick off = debug_->BreakPointBoxClicked(2, false, "6");
+  EXPECT_TRUE(off.Send && off.LineEnabled);
+  ASSERT_TRUE(Run([&] { return !debug_->GetBreakPoint(1).Active; }));
+  const std::size_t sent = Received(*slave_).size();
+  const TBreakPointClick wrong = debug_->BreakPointBoxClicked(3, false, "abc");
+  EXPECT_TRUE(wrong.ClearBox && wrong.ResetLine && !wrong.Send);
+  EXPECT_FALSE(debug_->SetBreakPoint(5, 1, true));  // beyond the model's four
+  RunFor(50ms);
+  for (std::size_t i = sent; i < Received(*slave_).size(); ++i) {
+    EXPECT_NE(Received(*slave_)[i].second, 0x6202);
+  }
+}
+
+TEST_F(DebugSessionTest, ForcingAndTheOperandError) {
+  StartSuspended();
+  TForceInput input;
+  input.KindItem = "D";
+  input.IndexText = "100";
+  input.ValueText = "70000";
+  EXPECT_EQ(debug_->ForceClicked(input).Message, texts::kValueOutOfRange);
+  input.Size32 = true;
+  EXPECT_TRUE(debug_->ForceClicked(input).Operand);
+  ASSERT_TRUE(Run([&] {
+    return Controller([](FakeDebugController& c) { return c.operands[{'D', 100}].Value; }) == 70000;
+  }));
+  EXPECT_TRUE(debug_events_.Has("message: " + std::string(texts::kValueOutOfRange)));
+
+  // An operand the controller cannot read: the error label, one report line however often it
+  // fails, as a comment line of the list.
+  Controller([](FakeDebugController& c) { c.operandError = true; });
+  ASSERT_TRUE(debug_->SingleStep());
+  const std::string report = "//" + std::string(texts::kOperandFailed);
+  ASSERT_TRUE(Run([&] { return !debug_events_.appended.empty(); }));
+  EXPECT_TRUE(debug_events_.operand_error);
+  RunFor(300ms);
+  EXPECT_EQ(debug_events_.appended, (std::vector<std::string>{report}));
+  EXPECT_EQ(debug_events_.values.back(), report);
+}
+
+TEST_F(DebugSessionTest, AnUploadWhileTheReaderRunsGoesFirst) {
+  StartSuspended();
+  Controller([](FakeDebugController& c) { c.run = false; });
+  RunFor(100ms);
+  std::vector<std::string> lines = {"LD\tX1", "OUT\tY2", "END"};
+  ASSERT_TRUE(transfer_->Upload(lines, TProgramKind::Main, false));
+  ASSERT_TRUE(Run([&] {
+    return std::any_of(events_.outcomes.begin(), events_.outcomes.end(),
+                       [](const auto& o) { return o.Label == link::texts::kLabelUpload; });
+  }));
+  const auto upload =
+      std::find_if(events_.outcomes.begin(), events_.outcomes.end(),
+                   [](const auto& o) { return o.Label == link::texts::kLabelUpload; });
+  EXPECT_TRUE(upload->ReachedEnd && !upload->Failed) << upload->Error;
+  // The reader went on after it.
+  const std::size_t reads = events_.outcomes.size();
+  ASSERT_TRUE(Run([&] { return events_.outcomes.size() > reads + 2; }));
+}
+
+TEST_F(DebugSessionTest, DisconnectingEndsDebuggingFirst) {
+  StartSuspended();
+  session_->Disconnect();
+  EXPECT_FALSE(Controller([](FakeDebugController& c) { return c.Debugging(); }));
+  EXPECT_FALSE(debug_events_.layout);
+  EXPECT_FALSE(debug_->ReaderRunning());
+  EXPECT_FALSE(debug_->DebugViewRequested());
+}
+
+TEST_F(DebugSessionTest, AControllerThatStopsAnsweringEndsTheSession) {
+  StartSuspended();
+  Controller([](FakeDebugController& c) { c.silent = true; });
+  ASSERT_TRUE(Run([&] { return !session_->Connected(); }, 20s));
+  EXPECT_TRUE(events_.Has("message", std::string(link::texts::kWrongConnection) +
+                                         std::string(link::texts::kCommunicationFailed)));
+  EXPECT_FALSE(debug_events_.layout);
+  EXPECT_FALSE(debug_->ReaderRunning());
+}
+
+TEST_F(DebugSessionTest, ExitDebug) {
+  StartSuspended();
+  debug_->ExitDebug();
+  ASSERT_TRUE(
+      Run([&] { return !Controller([](FakeDebugController& c) { return c.Debugging(); }); }));
+  EXPECT_FALSE(debug_events_.layout);
+  EXPECT_FALSE(debug_->ReaderRunning());
+  // Polling resumes.
+  EXPECT_TRUE(events_.timers.StateTimerEnabled);
+}
+
+}  // namespace
+}  // namespace quarn::debugger
