@@ -8,7 +8,6 @@
 namespace quarn::debugger::texts {
 
 // ---- The debug tool bar and the session state.
-inline constexpr std::string_view kDebug = "Debug";
 inline constexpr std::string_view kStartDebugInitial = "Start Debug";
 inline constexpr std::string_view kStartDebug = "Start debug";
 inline constexpr std::string_view kStopDebug = "Stop debug";

@@ -58,6 +58,7 @@ class DebugSessionTest : public link::testing::SlaveFixture {
     debug_.reset();
     transfer_.reset();
     session_.reset();
+    slave_.reset();  // its threads serve controller_, which goes first
   }
 
   bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -59,6 +60,14 @@ std::vector<std::string> ColumnLines(const QPlainTextEdit* column) {
     begin = at + 1;
   }
   return lines;
+}
+
+void ReplaceBlock(QPlainTextEdit* column, int index, const std::string& text) {
+  const QTextBlock block = column->document()->findBlockByNumber(index);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(ToQt(text));
 }
 
 int ColumnLineCount(const QPlainTextEdit* column) {
@@ -191,9 +200,11 @@ QWidget* IlEditorPage::BuildTransferBar() {
       MakeNamed<QPushButton>("btnSendToControllerIL", il_texts::kUpload, panel);
   btnReadProgFromController_ =
       MakeNamed<QPushButton>("btnReadProgFromController", il_texts::kRead, panel);
+  btnDebug_ = MakeNamed<QPushButton>("btnDebug", il_texts::kDebug, panel);
   // Upload and Read need a connected controller; the window enables them once it has one.
   btnSendToControllerIL_->setEnabled(false);
   btnReadProgFromController_->setEnabled(false);
+  btnDebug_->hide();
   lblCommandsTransferred_ = new QLabel(ToQt(il_texts::kCommandsTransferred), panel);
   lblCommandsTransferred_->setObjectName(QStringLiteral("lblCommandsTransferred"));
   pbTransfer_ = new QProgressBar(panel);
@@ -218,6 +229,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
   row->addWidget(chbxReadProtection_);
   row->addWidget(btnSendToControllerIL_);
   row->addWidget(btnReadProgFromController_);
+  row->addWidget(btnDebug_);
   row->addSpacing(12);
   row->addWidget(lblCommandsTransferred_);
   row->addWidget(pbTransfer_, 1);
@@ -230,6 +242,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
 
 void IlEditorPage::BuildColumns() {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
   splitter->setObjectName(QStringLiteral("splitterIL"));
   splitter->setChildrenCollapsible(false);
   RichEditILP_ = MakeColumn<IlProgramEdit>("RichEditILP", false, splitter);
@@ -286,11 +299,7 @@ void IlEditorPage::SetProgramLines(const std::vector<std::string>& lines) {
 }
 
 void IlEditorPage::ReplaceLine(int index, const std::string& text) {
-  const QTextBlock block = RichEditILP_->document()->findBlockByNumber(index);
-  if (!block.isValid()) return;
-  QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(ToQt(text));
+  ReplaceBlock(RichEditILP_, index, text);
 }
 
 void IlEditorPage::HighlightLine(int line) {
@@ -484,6 +493,7 @@ void IlEditorPage::ShowReadProgress(int count, bool running) {
 void IlEditorPage::SetTransferEnabled(bool enabled) {
   btnSendToControllerIL_->setEnabled(enabled);
   btnReadProgFromController_->setEnabled(enabled);
+  btnDebug_->setVisible(enabled);
 }
 
 void IlEditorPage::OpenWithDialog() {
@@ -522,6 +532,74 @@ void IlEditorPage::PrintToPdfWithDialog() {
   if (PrintProgram(printer) == 0) {
     showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(il_texts::kPrintFailed) + path);
   }
+}
+
+// ---- The debugger's hooks
+
+void IlEditorPage::AddDebugPanels(QWidget* toolBar, QWidget* infoPanel) {
+  debugToolBar_ = toolBar;
+  debugInfoPanel_ = infoPanel;
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(layout->indexOf(splitter_), toolBar);
+  splitter_->addWidget(infoPanel);
+  splitter_->setStretchFactor(2, 0);
+  // The values column is rewritten every cycle of the debug reader: nothing there to undo.
+  MemoParamValues_->setUndoRedoEnabled(false);
+  toolBar->hide();
+  infoPanel->hide();
+}
+
+void IlEditorPage::SetDebugLayout(bool on, QMenu* menu) {
+  RichEditILP_->setReadOnly(on);
+  if (debugToolBar_ != nullptr) debugToolBar_->setVisible(on);
+  if (debugInfoPanel_ != nullptr) debugInfoPanel_->setVisible(on);
+  disconnect(RichEditILP_, &QPlainTextEdit::customContextMenuRequested, nullptr, nullptr);
+  QPlainTextEdit* program = RichEditILP_;
+  if (on && menu != nullptr) {
+    connect(program, &QPlainTextEdit::customContextMenuRequested, menu,
+            [program, menu](const QPoint& at) { menu->popup(program->mapToGlobal(at)); });
+  } else {
+    connect(program, &QPlainTextEdit::customContextMenuRequested, program,
+            [program](const QPoint& at) { ShowEditContextMenu(program, at); });
+  }
+  if (!on) SetProgramBackground(kProgramBackground);
+}
+
+void IlEditorPage::SetProgramBackground(const QColor& color) { SetBackground(RichEditILP_, color); }
+
+void IlEditorPage::SetValuesLines(const std::vector<std::string>& lines) {
+  IlColumnSync::Pause pause(*sync_);
+  MemoParamValues_->setPlainText(JoinLines(lines));
+}
+
+void IlEditorPage::ReplaceValuesLine(int line, const std::string& text) {
+  ReplaceBlock(MemoParamValues_, line, text);
+}
+
+void IlEditorPage::AppendLine(const std::string& text, bool values) {
+  const auto append = [&text](QPlainTextEdit* column) {
+    QTextCursor cursor(column->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!column->document()->isEmpty()) cursor.insertBlock();
+    cursor.insertText(ToQt(text));
+  };
+  append(RichEditILP_);
+  if (values) {
+    // The values column may be shorter (no line beside the comments): level it first.
+    while (ColumnLineCount(MemoParamValues_) + 1 < ProgramLineCount()) {
+      QTextCursor end(MemoParamValues_->document());
+      end.movePosition(QTextCursor::End);
+      end.insertBlock();
+    }
+    append(MemoParamValues_);
+  }
+}
+
+int IlEditorPage::CaretLine() const { return RichEditILP_->textCursor().blockNumber(); }
+
+std::pair<int, int> IlEditorPage::LinesInView() const {
+  const int first = RichEditILP_->cursorForPosition(QPoint(0, 0)).blockNumber();
+  return {first, first + IlColumnSync::VisibleLines(RichEditILP_)};
 }
 
 }  // namespace quarn::ui

@@ -22,6 +22,8 @@
 #include "link/device/model_window.h"
 #include "link/port/port_texts.h"
 #include "shell/settings_file.h"
+#include "ui/debugger/debug_panel.h"
+#include "ui/debugger/debugger_binding.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
@@ -67,11 +69,15 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
+  BindDebugger();
   resize(InitialSize());
 }
 
-// The link's threads end before the widgets they report to go.
-TFormMain::~TFormMain() { link_.reset(); }
+// The link's threads end before the widgets they report to go; the debugger before the link.
+TFormMain::~TFormMain() {
+  debugger_.reset();
+  link_.reset();
+}
 
 void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   LinkBinding::Parts parts;
@@ -84,6 +90,16 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.dialogParent = this;
   parts.applyModel = [this] { ApplyModelToWindow(); };
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
+}
+
+void TFormMain::BindDebugger() {
+  DebuggerBinding::Parts parts;
+  parts.ilEditor = ilEditor_;
+  parts.toolBar = new DebugToolBar;
+  parts.info = new DebugInfoPanel;
+  parts.lblDebugging = status_->controls().lblDebugging;
+  ilEditor_->AddDebugPanels(parts.toolBar, parts.info);
+  debugger_ = std::make_unique<DebuggerBinding>(*link_, parts);
 }
 
 void TFormMain::AttachLogWindow(TFormLogs* logs) {
@@ -222,6 +238,7 @@ void TFormMain::ApplyModelToWindow() {
   pages_->setTabVisible(index, true);
   status_->controls().supplyVoltage->setVisible(view.SupplyVoltageShown);
   status_->controls().internalVoltage->setVisible(view.InternalVoltageShown);
+  if (debugger_) debugger_->ApplyModel();
 }
 
 void TFormMain::BuildTimers() {
@@ -267,6 +284,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
+  debugger_->Shutdown();
   link_->Shutdown();
   if (logs_ != nullptr) logs_->hide();
   event->accept();

@@ -18,6 +18,7 @@ class QTimer;
 namespace quarn::ui {
 
 class ControllerPanel;
+class DebuggerBinding;
 class IlEditorPage;
 class LinkBinding;
 class StatusPanel;
@@ -45,6 +46,7 @@ class TFormMain : public QMainWindow {
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
+  DebuggerBinding* Debugger() const { return debugger_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
   bool ApplicationClosing() const { return applicationClosing_; }
@@ -72,6 +74,7 @@ class TFormMain : public QMainWindow {
   void ReadSettings(const std::string& settingsPath);
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
+  void BindDebugger();
   void ShowAbout();
 
   shell::TCommonDatas datas_;
@@ -88,6 +91,7 @@ class TFormMain : public QMainWindow {
   QTimer* TimerGetState_ = nullptr;
   QTimer* TimerStateReset_ = nullptr;
   std::unique_ptr<LinkBinding> link_;
+  std::unique_ptr<DebuggerBinding> debugger_;  // goes before the link it works on
 };
 
 }  // namespace quarn::ui
