@@ -117,6 +117,7 @@ TDebugChanges TDebugModel::SetSuspended(bool on) {
 
 TDebugChanges TDebugModel::SetCurrentInstruction(std::int32_t index) {
   TDebugChanges changes;
+  ++session_.IndexReports;
   session_.PreviousIndex = session_.CurrentIndex;
   const bool news = index != session_.CurrentIndex || !index_shown_;
   if (news && session_.Debugging && session_.Suspended) {
@@ -257,6 +258,12 @@ bool TDebugModel::LineIs32Bit(int line) const {
   std::lock_guard lock(mutex_);
   if (line < 0 || static_cast<std::size_t>(line) >= program_.size()) return false;
   return program_[static_cast<std::size_t>(line)].Instruction.Is32Bit;
+}
+
+std::string TDebugModel::LineText(int line) const {
+  std::lock_guard lock(mutex_);
+  if (line < 0 || static_cast<std::size_t>(line) >= program_.size()) return {};
+  return program_[static_cast<std::size_t>(line)].Text;
 }
 
 void TDebugModel::SetBreakPointCount(int count) {

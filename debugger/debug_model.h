@@ -38,6 +38,8 @@ struct TSessionState {
   // The program went from suspended to running in this session ("Debug run" then, not
   // "Debug RUN").
   bool Resumed = false;
+  // Answers of the current index so far: a later count means a fresh report of the session.
+  std::uint64_t IndexReports = 0;
 };
 
 // What an answer changed.
@@ -71,6 +73,7 @@ class TDebugModel {
   // The operands of one line (empty beyond the program) and whether that line is 32-bit.
   std::vector<TDebugOperand> LineOperands(int line) const;
   bool LineIs32Bit(int line) const;
+  std::string LineText(int line) const;  // the line's IL text; empty beyond the program
 
   // Breakpoints (index from 0). Reading outside the array gives line -1, inactive; writing
   // outside it is ignored.

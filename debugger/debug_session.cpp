@@ -56,14 +56,19 @@ void TDebug::DownloadFinished() {
     SetDebugView(false);
     return;
   }
-  model_.SetProgram(result.Instructions);
+  OpenDebugView(result.Instructions, result.Lines.size());
+}
+
+void TDebug::OpenDebugView(std::vector<TDebugInstruction> program, std::size_t listLines) {
+  view_requested_ = true;
+  transfer_.SetDebugging(true);
+  const std::size_t instructions = program.size();
+  model_.SetProgram(std::move(program));
   model_.ResetSession(session_.State().RunStop);
   // One values line per instruction, blank lines beside the comment lines that follow them, so
   // that the two columns stay aligned when reports are appended to both.
-  values_.assign(result.Lines.size(), std::string());
-  for (std::size_t i = 0; i < result.Instructions.size() && i < values_.size(); ++i) {
-    values_[i] = PlainValuesLine(static_cast<int>(i));
-  }
+  values_.assign(std::max(listLines, instructions), std::string());
+  for (std::size_t i = 0; i < instructions; ++i) values_[i] = PlainValuesLine(static_cast<int>(i));
   marked_line_ = -1;
   last_report_.clear();
   events_.ValuesColumn(values_);
@@ -94,9 +99,12 @@ void TDebug::ExitDebug() {
 
 bool TDebug::SendList(std::string_view description,
                       const std::optional<link::TRegistersArray>& list) {
+  last_command_ = 0;
   if (!list || closing_) return false;
   if (reader_) reader_->SetDeviceId(session_.DeviceId());
-  return session_.Modbus().SendRequests(true, session_.DeviceId(), std::string(description), *list);
+  last_command_ =
+      session_.Modbus().SendCommandList(session_.DeviceId(), std::string(description), *list);
+  return last_command_ != 0;
 }
 
 bool TDebug::SendCommand(TSessionCommand command) {

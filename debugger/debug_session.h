@@ -48,6 +48,9 @@ class TDebug final : public link::TDebugLink, private TDebugReaderHooks {
   // A download has ended (the transfer's finish listener): with the debug view wanted, the
   // debug layout opens when the program can be debugged, else the list says it cannot.
   void DownloadFinished();
+  // Opens the debug view on a program known otherwise (the command line's --program): the IL
+  // list is taken to hold `listLines` lines, the program's first.
+  void OpenDebugView(std::vector<TDebugInstruction> program, std::size_t listLines);
   void SetDebugView(bool on);
   bool DebugViewRequested() const { return view_requested_; }
   bool DebugLayoutShown() const { return layout_; }
@@ -102,6 +105,8 @@ class TDebug final : public link::TDebugLink, private TDebugReaderHooks {
   TSessionState Session() const { return model_.Session(); }
   TSessionLook Look() const;
   TDebugModel& Model() { return model_; }
+  // The link's number of the last command list sent (0 when it was refused), for WaitForList.
+  std::uint64_t LastCommand() const { return last_command_; }
   const std::vector<std::string>& ValuesLines() const { return values_; }
 
   // link::TDebugLink
@@ -149,6 +154,7 @@ class TDebug final : public link::TDebugLink, private TDebugReaderHooks {
   std::string last_report_;
   std::uint32_t pending_breakpoints_ = 0;
   std::optional<TSessionLook> shown_look_;
+  std::uint64_t last_command_ = 0;
 };
 
 }  // namespace quarn::debugger

@@ -107,4 +107,26 @@ inline constexpr std::string_view kHexPrefix = "0x";
 inline constexpr std::string_view kFloatPrefix = "F";
 inline constexpr std::string_view kUnknownCode = "?";
 
+// ---- The command line's debug scripts.
+inline constexpr std::string_view kScriptSuspendedAt = "suspended at ";  // N ": " TEXT
+inline constexpr std::string_view kScriptAt = "at ";                     // N ": " TEXT
+inline constexpr std::string_view kScriptRunning = "running";
+inline constexpr std::string_view kScriptStopped = "stopped";
+inline constexpr std::string_view kScriptBreakAt = "breakpoint ";  // K " at " LINE / K " off"
+inline constexpr std::string_view kScriptForced = " forced";
+inline constexpr std::string_view kScriptReleased = " released";
+inline constexpr std::string_view kScriptLine = "line ";  // N ": " the error
+inline constexpr std::string_view kScriptUnknownCommand = "unknown command: ";
+inline constexpr std::string_view kScriptWrongArguments = "wrong arguments for ";
+inline constexpr std::string_view kScriptWrongOperand = "not an operand: ";
+inline constexpr std::string_view kScriptNotCancellable = "only T and C operands are released: ";
+inline constexpr std::string_view kScriptNoSession =
+    "No debug session: the script has no start before";
+inline constexpr std::string_view kScriptNoRun = "The controller did not report RUN in time";
+inline constexpr std::string_view kScriptNotSuspended = "The program is not suspended";
+inline constexpr std::string_view kScriptNoAnswer = "The controller did not report it in time";
+inline constexpr std::string_view kScriptNotTaken = "The link did not take the command";
+inline constexpr std::string_view kScriptNoDebugView = "The program cannot be debugged";
+inline constexpr std::string_view kScriptNotRead = "The program was not read";
+
 }  // namespace quarn::debugger::texts

@@ -71,6 +71,9 @@ class FakeDebugController {
     program_lines_ = static_cast<std::uint16_t>(lines.size());
   }
 
+  // The main program protected against reading. Under With, like the fields below.
+  void SetProtected(bool on) { bank_.Coils[0xF001] = !on; }
+
   bool Debugging() const { return Coil(0x6100); }
   bool Suspended() const { return Coil(0x6100) && Coil(0x6101); }
 
