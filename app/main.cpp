@@ -1,59 +1,92 @@
-// quarn-workbench [--simulator] [program file]: the main window, then the transfer-log window,
-// then the event loop. A program file named on the command line is opened in the IL editor;
-// --simulator starts connected to the built-in controller simulator.
+// quarn-workbench [--simulator] [PROGRAM]: the main window, then the transfer-log window, then
+// the event loop. A program file named on the command line is opened: an LD file in the ladder
+// page, any other in the IL editor; --simulator starts connected to the built-in controller
+// simulator.
 #include <QApplication>
-#include <QStringList>
-#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "shell/application_folder.h"
 #include "shell/settings_file.h"
-#include "ui/il/il_editor_page.h"
+#include "tools/command_line/arguments.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/main_window.h"
 
 namespace {
 
-constexpr char kUsage[] = "usage: quarn-workbench [--simulator] [program file]\n";
+namespace cl = quarn::command_line;
+
+constexpr char kDescription[] =
+    "The Quarn workbench for the programmable stepper-motor controllers of the KLEM line: write "
+    "the controller's user program as an instruction list or as a ladder diagram, upload it and "
+    "read it back over Modbus ASCII on a serial line, watch the controller's inputs, outputs, "
+    "state and motion, debug the program and drive the motor.\n\n"
+    "Qt's own options (-platform, -style, ...) are taken as well. The settings file "
+    "quarn-program-modbus.txt is read from the current folder.";
+
+constexpr cl::ExitMeaning kExits[] = {
+    {0, "the window was closed"},
+    {cl::kExitUsage, "a usage error (the message names the option or argument)"},
+};
 
 struct Options {
   bool Simulator = false;
-  QString ProgramFile;
-  bool Valid = true;
+  std::string ProgramFile;
 };
 
-Options ParseArguments(const QStringList& arguments) {
-  Options options;
-  for (qsizetype k = 1; k < arguments.size(); ++k) {
-    const QString& argument = arguments.at(k);
-    if (argument == QStringLiteral("--simulator")) {
-      options.Simulator = true;
-    } else if (argument.startsWith(QStringLiteral("--")) || !options.ProgramFile.isEmpty()) {
-      options.Valid = false;
-    } else {
-      options.ProgramFile = argument;
-    }
-  }
-  return options;
+void Declare(CLI::App& app, Options& options) {
+  cl::DeclareProgram(app, kExits);
+  app.add_flag("--simulator", options.Simulator,
+               "start connected to the built-in controller simulator");
+  app.add_option("PROGRAM", options.ProgramFile,
+                 "a program to open: an LD file in the ladder page, an IL file in the editor");
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+// --help and --version are answered before Qt starts, so that they need no display (help2man
+// runs them while the project builds). Qt's options are let through here; errors wait for the
+// parse after QApplication has taken its options.
+bool AnsweredBeforeQt(int argc, char** argv) {
+  CLI::App app(kDescription, "quarn-workbench");
+  Options ignored;
+  Declare(app, ignored);
+  app.allow_extras();
+  std::ostringstream errors;
+  const cl::ParseOutcome outcome =
+      cl::ParseArguments(app, Arguments(argc, argv), std::cout, errors);
+  return !outcome.Run && outcome.Exit == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  if (AnsweredBeforeQt(argc, argv)) return 0;
+  QApplication application(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("quarn-workbench"));
-  const Options options = ParseArguments(QApplication::arguments());
-  if (!options.Valid) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  CLI::App app(kDescription, "quarn-workbench");
+  Options options;
+  Declare(app, options);
+  if (const cl::ParseOutcome outcome =
+          cl::ParseArguments(app, Arguments(argc, argv), std::cout, std::cerr);
+      !outcome.Run) {
+    return outcome.Exit;
   }
   quarn::ui::TFormMain mainWindow(quarn::shell::DefaultSettingsPath());
-  quarn::ui::TFormLogs logWindow(mainWindow.CommonDatas(), quarn::shell::ApplicationFolder(
-                                                               quarn::shell::ExecutablePath(),
-                                                               quarn::shell::ProcessEnvironment()));
+  const std::string applicationFolder = quarn::shell::ApplicationFolder(
+      quarn::shell::ExecutablePath(), quarn::shell::ProcessEnvironment());
+  quarn::ui::TFormLogs logWindow(mainWindow.CommonDatas(), applicationFolder);
   mainWindow.AttachLogWindow(&logWindow);
+  mainWindow.UseApplicationFolder(applicationFolder);
   mainWindow.show();
-  if (!options.ProgramFile.isEmpty()) mainWindow.IlEditor()->LoadProgramFile(options.ProgramFile);
+  if (!options.ProgramFile.empty()) {
+    mainWindow.OpenProgramFile(QString::fromLocal8Bit(options.ProgramFile));
+  }
   if (options.Simulator) mainWindow.Link()->ConnectSimulator();
   return QApplication::exec();
 }

@@ -150,33 +150,44 @@ void LadderGrid::SetText(int row, int col, std::string text) {
   if (cell == nullptr) return;
   cell->text = std::move(text);
   Refresh(*cell);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::SetKinds(int row, int col, std::string kinds) {
   if (!Contains(row, col)) return;
   Writable(row, col).Kinds = std::move(kinds);
   Refresh(*CellAt(row, col));
+  MarkChanged(row, col);
 }
 
 void LadderGrid::SetCmd(int row, int col, std::string cmd) {
-  if (Contains(row, col)) Writable(row, col).Cmd = std::move(cmd);
+  if (!Contains(row, col)) return;
+  Writable(row, col).Cmd = std::move(cmd);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::SetLbl(int row, int col, std::string lbl) {
-  if (Contains(row, col)) Writable(row, col).Lbl = std::move(lbl);
+  if (!Contains(row, col)) return;
+  Writable(row, col).Lbl = std::move(lbl);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::SetComment(int row, int col, std::string comment) {
-  if (Contains(row, col)) Writable(row, col).Comment = std::move(comment);
+  if (!Contains(row, col)) return;
+  Writable(row, col).Comment = std::move(comment);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::SetPreview(int row, int col, std::string preview) {
-  if (Contains(row, col)) Writable(row, col).Preview = std::move(preview);
+  if (!Contains(row, col)) return;
+  Writable(row, col).Preview = std::move(preview);
+  MarkChanged(row, col);
 }
 
 void LadderGrid::SetCell(int row, int col, std::string text, TLDMLayers layers) {
   Cell* cell = CellAt(row, col);
   if (cell == nullptr) return;
+  MarkChanged(row, col);
   if (IsEmpty(layers, text)) {
     *cell = Cell{};
     return;
@@ -227,6 +238,11 @@ void LadderGrid::SelectCursorCell() {
   events_->CursorMoved();
 }
 
+void LadderGrid::SetPreviewOk(bool ok) {
+  if (ok != previewOk_) MarkWhole();
+  previewOk_ = ok;
+}
+
 void LadderGrid::ClampEditState() {
   SetCursor(currentRow_, currentCol_);
   SetSelection(selection_);
@@ -244,6 +260,7 @@ void LadderGrid::ClearLadder() {
   events_->ResetEntryAnchor();
   colCount_ = DefaultColCount;
   rows_.assign(DefaultRowCount, NewRow());
+  MarkWhole();
   SetCursor(0, BusColumn);
   events_->ColumnsChanged(false);
   RequestRepaint();
@@ -256,6 +273,7 @@ bool LadderGrid::AppendRow() {
     return false;
   }
   rows_.push_back(NewRow());
+  MarkWhole();
   RequestRepaint();
   return true;
 }
@@ -266,6 +284,7 @@ bool LadderGrid::InsertRow() {
     return false;
   }
   rows_.insert(rows_.begin() + currentRow_, NewRow());
+  MarkWhole();
   RequestRepaint();
   return true;
 }
@@ -273,6 +292,7 @@ bool LadderGrid::InsertRow() {
 bool LadderGrid::DeleteRow() {
   if (RowCount() <= 1) return false;
   rows_.erase(rows_.begin() + currentRow_);
+  MarkWhole();
   ClampEditState();
   RequestRepaint();
   return true;
@@ -344,6 +364,7 @@ bool LadderGrid::AddColumn(ColumnMode mode) {
       InsertColumnAt(rows_[r], insertAt[r]);
     }
   }
+  MarkWhole();
   events_->ColumnsChanged(mode == ColumnMode::AtEnd);
   RequestRepaint();
   return true;
@@ -366,6 +387,7 @@ bool LadderGrid::DeleteColumn(int col) {
       SetKinds(r, BusColumn, KindToken(EkCommonBus) + kinds);
     }
   }
+  MarkWhole();
   SetCursor(cursorRow, col);
   events_->ColumnsChanged(false);
   RequestRepaint();
@@ -377,6 +399,7 @@ void LadderGrid::Resize(int rows, int cols) {
   colCount_ = std::clamp(cols, 1, MaxColumns);
   rows_.resize(static_cast<std::size_t>(std::clamp(rows, 1, MaxRows)));
   for (Row& row : rows_) row.resize(static_cast<std::size_t>(colCount_));
+  MarkWhole();
   ClampEditState();
   RequestRepaint();
 }
@@ -494,6 +517,20 @@ const TInstructions& LadderGrid::FindInstructionOfCell(int row, int col) const {
   return InstructionCatalogue()[cell ? cell->instruction : 0u];
 }
 
+bool LadderGrid::HoldsElements() const {
+  const KindMask rail = KindBit(EkCommonBus);
+  for (const Row& row : rows_) {
+    for (const Cell& cell : row) {
+      if ((cell.mask & ~rail) != 0 || !cell.text.empty()) return true;
+      if (cell.layers && cell.layers->Kinds != KindToken(EkCommonBus) &&
+          !cell.layers->Kinds.empty()) {
+        return true;  // a kinds text the mask does not cover
+      }
+    }
+  }
+  return false;
+}
+
 void LadderGrid::PrefetchRow(int row) const {
   if (row < 0 || row >= RowCount()) return;
   const Row& cells = rows_[static_cast<std::size_t>(row)];
@@ -510,6 +547,24 @@ std::string LadderGrid::LinkSkeleton(int row, int col) const {
   if (HasVLine2(row, col)) skeleton += KindToken(EkVLine2);
   return skeleton;
 }
+
+// ---- Changed cells ----
+
+void LadderGrid::MarkChanged(int row, int col) {
+  Changes& changes = changes_.Pending;
+  if (changes.Whole) return;
+  if (!changes.Any) {
+    changes = {true, false, {row, col, row, col}};
+    return;
+  }
+  TGridRect& cells = changes.Cells;
+  cells = {std::min(cells.Row1, row), std::min(cells.Col1, col), std::max(cells.Row2, row),
+           std::max(cells.Col2, col)};
+}
+
+void LadderGrid::MarkWhole() { changes_.Pending = Whole(); }
+
+LadderGrid::Changes LadderGrid::TakeChanges() { return std::exchange(changes_.Pending, Changes{}); }
 
 // ---- View updates ----
 

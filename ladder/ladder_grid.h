@@ -128,7 +128,8 @@ class LadderGrid {
   // The selection becomes the cursor cell, and the view is told to select it and take focus.
   void SelectCursorCell();
   bool PreviewOk() const { return previewOk_; }
-  void SetPreviewOk(bool ok) { previewOk_ = ok; }
+  // A change turns every preview cell green or red: the whole grid counts as changed.
+  void SetPreviewOk(bool ok);
 
   // ---- Structure ----
   // Back to 5 x 15 with only the rail; cursor on (row 0, column 3).
@@ -181,9 +182,23 @@ class LadderGrid {
   // The kinds a cell keeps when its element is removed: "CommonBus;" for the rail, otherwise
   // its vertical-line halves.
   std::string LinkSkeleton(int row, int col) const;
+  // Whether any cell holds more than the rail: an element, a wire, a label or a text.
+  bool HoldsElements() const;
   // A hint for a scan walking down the diagram: starts fetching the row's cells into the cache
   // so that they are there when the scan reaches them. Changes nothing; any row may be named.
   void PrefetchRow(int row) const;
+
+  // ---- Changed cells ----
+  // What changed since the last TakeChanges, for a view that repaints only that: the bounding
+  // rectangle of the cells whose content changed, or the whole grid after its size changed or
+  // rows and columns moved. The cursor and the selection are the view's to follow.
+  struct Changes {
+    bool Any = false;
+    bool Whole = false;
+    TGridRect Cells;
+  };
+  Changes TakeChanges();
+  static Changes Whole() { return {true, true, {}}; }
 
   // ---- View updates ----
   LadderEvents& Events() const { return *events_; }
@@ -233,6 +248,8 @@ class LadderGrid {
   void InsertColumnAt(Row& row, int at);
   void RemoveElementAt(int row, int col);
   void ClearCellTexts(int row, int col, bool keepRail);
+  void MarkChanged(int row, int col);
+  void MarkWhole();
 
   std::vector<Row> rows_;
   int colCount_ = 0;
@@ -243,6 +260,18 @@ class LadderGrid {
   LadderEvents* events_;
   int updateDepth_ = 0;
   bool repaintPending_ = false;
+  // A grid assigned from another has every cell replaced: its view repaints it whole.
+  struct ChangeRecord {
+    Changes Pending;
+    ChangeRecord() = default;
+    ChangeRecord(const ChangeRecord&) noexcept : Pending(Whole()) {}
+    ChangeRecord& operator=(const ChangeRecord&) noexcept {
+      Pending = Whole();
+      return *this;
+    }
+    ~ChangeRecord() = default;
+  };
+  ChangeRecord changes_;
 };
 
 }  // namespace quarn::ladder

@@ -29,6 +29,84 @@ inline constexpr std::string_view kWrongParameter = "Wrong parameter ";  // + 1.
 inline constexpr std::string_view kWrongParametersNumber = "Wrong parameters number";
 inline constexpr std::string_view kWrongCommand = "Wrong command";
 
+// The ladder page: its tool page, the popup menu, the buttons and the change box.
+inline constexpr std::string_view kMainContacts = "Main Contacts";
+inline constexpr std::string_view kMenuOpenContact = "Open contact";
+inline constexpr std::string_view kMenuCloseContact = "Close contact";
+inline constexpr std::string_view kMenuRisingEdge = "Add rising edge contact";
+inline constexpr std::string_view kMenuFallingEdge = "Add falling edge contact";
+inline constexpr std::string_view kMenuCoilOutput = "Add coil output";
+inline constexpr std::string_view kMenuInverseLogic = "Add logic inversion";
+inline constexpr std::string_view kMenuAddInstruction = "Add Instruction";
+inline constexpr std::string_view kMenuHorizontalLine = "Add horizontal line";
+inline constexpr std::string_view kMenuVerticalLine = "Add vertical line";
+inline constexpr std::string_view kMenuDeleteInstruction = "Delete instruction";
+inline constexpr std::string_view kMenuDeleteAllLinks = "Delete all  links";
+inline constexpr std::string_view kMenuDeleteHorizontalLine = "Delete horizontal line";
+inline constexpr std::string_view kMenuDeleteVerticalLines = "Delete vertical lines";
+inline constexpr std::string_view kMenuClear = "Clear";
+inline constexpr std::string_view kMenuCopyCells = "Copy cells";
+inline constexpr std::string_view kMenuPasteCells = "Paste cells";
+inline constexpr std::string_view kMov = "MOV";
+inline constexpr std::string_view kDMov = "DMOV";
+inline constexpr std::string_view kLdCompare = "LD*";
+inline constexpr std::string_view kDldCompare = "DLD*";
+inline constexpr std::string_view kAddRow = "Add row";
+inline constexpr std::string_view kAddColumn = "Add Column";
+inline constexpr std::string_view kDeleteColumn = "Delete Column";
+inline constexpr std::string_view kDeleteRow = "Delete Row";
+inline constexpr std::string_view kClear = "Clear";
+inline constexpr std::string_view kVerticalsAtRight = "Vericals at right";
+inline constexpr std::string_view kSaveToFile = "Save To File";
+inline constexpr std::string_view kReadFromFile = "Read From File";
+inline constexpr std::string_view kCompileLdToIl = "Compile LD to IL";
+inline constexpr std::string_view kPrint = "Print";
+inline constexpr std::string_view kChangeInstruction = "Change Instruction";
+inline constexpr std::string_view kOk = "Ok";
+// "Clear" asks first when the diagram holds anything: one click must not lose a whole diagram.
+inline constexpr std::string_view kClearQuestion = "The diagram is not empty. Clear it?";
+
+// Hints of the tool buttons and the page's commands (the shortcut follows in brackets).
+inline constexpr std::string_view kHintOpenContact = "Normally open contact";
+inline constexpr std::string_view kHintCloseContact = "Normally closed contact";
+inline constexpr std::string_view kHintRisingEdge = "Rising-edge contact";
+inline constexpr std::string_view kHintFallingEdge = "Falling-edge contact";
+inline constexpr std::string_view kHintCoilOutput = "Output coil at the end of the row";
+inline constexpr std::string_view kHintInverseLogic = "Logic inversion";
+inline constexpr std::string_view kHintAddInstruction = "Instruction from the catalogue";
+inline constexpr std::string_view kHintHorizontalLine = "Horizontal line";
+inline constexpr std::string_view kHintVerticalLine = "Vertical line down to the next row";
+inline constexpr std::string_view kHintMov = "MOV with the two operands beside";
+inline constexpr std::string_view kHintDMov = "DMOV with the two operands beside";
+inline constexpr std::string_view kHintLdCompare = "Comparison contact with the two operands";
+inline constexpr std::string_view kHintDldCompare =
+    "32-bit comparison contact with the two operands";
+inline constexpr std::string_view kHintAppendRow = "Add a row at the end of the diagram";
+inline constexpr std::string_view kHintInsertRow = "Insert a row at the cursor";
+inline constexpr std::string_view kHintColumnAtCursor = "Insert a column at the cursor";
+inline constexpr std::string_view kHintColumnAtEnd = "Add a column at the right end";
+inline constexpr std::string_view kHintDeleteColumn = "Delete the cursor's column";
+inline constexpr std::string_view kHintDeleteRow = "Delete the cursor's row";
+inline constexpr std::string_view kHintClear = "Clear the whole diagram";
+inline constexpr std::string_view kHintZoomIn = "Zoom in";
+inline constexpr std::string_view kHintZoomOut = "Zoom out";
+inline constexpr std::string_view kHintZoomReset = "Standard zoom";
+inline constexpr std::string_view kHintPrint = "Print the diagram";
+inline constexpr std::string_view kHintSave = "Save the diagram to an LD file";
+inline constexpr std::string_view kHintRead = "Read a diagram from an LD file";
+inline constexpr std::string_view kHintCompile = "Compile the diagram into the instruction list";
+inline constexpr std::string_view kLadderFileFilter = "Ladder diagrams (*.ld)";
+inline constexpr std::string_view kAllFilesFilter = "All files (*)";
+inline constexpr std::string_view kPdfFilter = "PDF files (*.pdf)";
+
+// The add-element dialog.
+inline constexpr std::string_view kAddElementCaption = "...";
+inline constexpr std::string_view kContactName = "Contact name";
+inline constexpr std::string_view kUnfilledList = "...";
+inline constexpr std::string_view kAdd = "Add";
+inline constexpr std::string_view kCancel = "Cancel";
+inline constexpr std::string_view kCheckOperandNumber = "Check operand number!";
+
 // Copy and paste of cell regions.
 inline constexpr std::string_view kCannotCopyRegion = "Impossible to copy region";
 inline constexpr std::string_view kCannotCopyLeftEdge =

@@ -1,10 +1,10 @@
 #include "ladder/quick_operands.h"
 
 #include <array>
-#include <charconv>
 
 #include "ladder/ladder_texts.h"
 #include "program_model/catalogue.h"
+#include "program_model/number_readers.h"
 
 namespace quarn::ladder {
 
@@ -20,23 +20,6 @@ constexpr std::array<TOperandType, 10> kOperand2Kinds = {
 constexpr std::array<std::string_view, 9> kComparisons = {"LD&", "LD|",  "LD^",  "LD=", "LD>",
                                                           "LD<", "LD<>", "LD<=", "LD>="};
 
-// A field's number in the notation of its kind: octal for X, Y, A, B, hexadecimal for H,
-// decimal otherwise; the text placed in the cell is read the same way when it is compiled.
-std::optional<std::int64_t> FieldValue(TOperandType kind, std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  if (kind == OpTypeX || kind == OpTypeY || kind == OpTypeA || kind == OpTypeB) {
-    const OctalValue octal = OctalToInt(text);
-    if (octal.Error) return std::nullopt;
-    return octal.Value;
-  }
-  const int base = kind == OpTypeH ? 16 : 10;
-  if (base == 16 && text.find_first_of("abcdef-") != std::string_view::npos) return std::nullopt;
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // 0 when both operands fit, else the number of the first that does not.
 int FirstMisfit(std::string_view mnemonic, const QuickOperands& fields) {
   const TInstructions instruction = FindInstructionByMnemonic(mnemonic);
@@ -44,7 +27,7 @@ int FirstMisfit(std::string_view mnemonic, const QuickOperands& fields) {
       {{fields.Kind1, &fields.Value1}, {fields.Kind2, &fields.Value2}}};
   for (int slot = 1; slot <= 2; ++slot) {
     const auto& [kind, text] = operands[static_cast<std::size_t>(slot - 1)];
-    const auto value = FieldValue(kind, *text);
+    const auto value = ReadOperandNumber(kind, *text);
     if (!value ||
         !OperandFits(TSingleOperand{kind, *value, OpTypeNull, 0}, slot, instruction.ApiNumber)) {
       return slot;

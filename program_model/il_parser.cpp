@@ -1,10 +1,9 @@
 #include "program_model/il_parser.h"
 
 #include <array>
-#include <bit>
-#include <charconv>
 
 #include "program_model/catalogue.h"
+#include "program_model/number_readers.h"
 
 namespace quarn::program_model {
 namespace {
@@ -56,58 +55,6 @@ std::string_view CharacterSet(TOperandType kind) {
   }
 }
 
-bool ReadDecimal32(std::string_view text, std::int64_t& value) {
-  std::int32_t read = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
-  if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
-    return false;
-  }
-  value = read;
-  return true;
-}
-
-bool ReadHex32(std::string_view text, std::int64_t& value) {
-  std::uint32_t read = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), read, 16);
-  if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
-    return false;
-  }
-  value = static_cast<std::int32_t>(read);  // from 80000000 up the pattern reads negative
-  return true;
-}
-
-bool ReadSingle(std::string_view text, std::int64_t& value) {
-  // Read straight to single precision, so the number is rounded once.
-  float read = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
-  if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
-    return false;
-  }
-  value = std::bit_cast<std::uint32_t>(read);
-  return true;
-}
-
-bool ReadValue(TOperandType kind, std::string_view number, std::int64_t& value) {
-  switch (kind) {
-    case OpTypeK:
-      return ReadDecimal32(number, value);
-    case OpTypeH:
-      return ReadHex32(number, value);
-    case OpTypeF:
-      return ReadSingle(number, value);
-    case OpTypeX:
-    case OpTypeY:
-    case OpTypeA:
-    case OpTypeB: {
-      const OctalValue octal = OctalToInt(number);
-      value = octal.Value;
-      return !octal.Error;
-    }
-    default:
-      return ReadDecimal32(number, value);
-  }
-}
-
 void WriteValue(InstructionImage& image, int slot, std::uint16_t letter, std::int64_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   SetImageWord(image, SlotBase(slot), letter);
@@ -146,7 +93,9 @@ bool ReadOperand(std::string_view token, bool label, int slot, std::uint16_t api
     number = body.substr(0, at);
     if (at != std::string_view::npos) index = body.substr(at);
   }
-  if (!ReadValue(operand.OperandType, number, operand.Value)) return false;
+  const auto value = ReadOperandNumber(operand.OperandType, number);
+  if (!value) return false;
+  operand.Value = *value;
   const std::uint16_t letter =
       label ? 0 : static_cast<std::uint16_t>(static_cast<unsigned char>(token.front()));
   WriteValue(image, slot, letter, operand.Value);

@@ -37,38 +37,6 @@ inline constexpr std::string_view kProgramTooLong = "the program has more lines 
 namespace quarn::simulator::texts {
 
 // klem-sim.
-inline constexpr std::string_view kUsage =
-    "Usage: klem-sim (--pty | --device PATH) [options]\n"
-    "Plays a KLEM stepper-motor controller as a Modbus ASCII slave.\n"
-    "\n"
-    "  --pty                 serve a new pseudo-terminal; its slave path is the first line of\n"
-    "                        the output\n"
-    "  --device PATH         serve a serial device (115200 baud, 7 data bits, even parity)\n"
-    "  --model NAME          \"KLEM-A ver.2\", \"KLEM-A ver.3\", \"KLEM-B\" (default) or "
-    "\"KLEM-C\"\n"
-    "  --id N                device address, 1 to 247 (default 1)\n"
-    "  --firmware MAJOR.MINOR  firmware version (default 2.0)\n"
-    "  --hw-version N        HW_VERSION half of the identification (default: the model's first)\n"
-    "  --run | --stop        start in RUN or in STOP mode (default STOP)\n"
-    "  --program FILE        preload the main program from an IL file\n"
-    "  --pace BAUD           hold every character for its line time at BAUD (10 bits each)\n"
-    "  --rom-busy-ms N       program memory busy time after an erase or a store (default 0)\n"
-    "  --drop R              share of answers (0 to 1) not sent\n"
-    "  --corrupt R           share of answers sent with a wrong LRC\n"
-    "  --split R             share of answers written in several pieces\n"
-    "  --delay-ms N          delay answers by N ms\n"
-    "  --delay R             share of answers delayed (default 1 with --delay-ms)\n"
-    "  --seed N              seed of the fault injection (default 1)\n"
-    "  --verbose             log every request and answer to stderr\n"
-    "  --help                this text\n"
-    "\n"
-    "Serves until killed or until its standard input reaches end of file. Lines typed on it\n"
-    "work the controller: run, stop, x N 0|1 (input XN), clear (errors), state, help. Started\n"
-    "as a background job of a shell, it reads no typed lines.\n";
-inline constexpr std::string_view kNeedOneLine = "give one of --pty and --device";
-inline constexpr std::string_view kUnknownOption = "unknown option: ";
-inline constexpr std::string_view kMissingValue = "missing value for ";
-inline constexpr std::string_view kBadValue = "bad value for ";
 inline constexpr std::string_view kCannotReadProgram = "cannot read the program file: ";
 inline constexpr std::string_view kCannotServe = "cannot serve: ";
 

@@ -88,7 +88,7 @@ TEST_F(CliCheck, UsageAndFileErrors) {
   for (const Args& args : usage) {
     const CliRun run = RunWith(args);
     EXPECT_EQ(run.code, ExitUsage) << args.size();
-    EXPECT_NE(run.err.find("usage: quarn-cli check"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage: quarn-cli check"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
   const CliRun missing = RunWith({"check", "/nonexistent/prog.il"});
@@ -171,6 +171,47 @@ TEST(CliHelp, ListsCommandsAndRefusesUnknownOnes) {
   const CliRun unknown = RunWith({"uplaod"});
   EXPECT_EQ(unknown.code, ExitUsage);
   EXPECT_NE(unknown.err.find("unknown command 'uplaod'"), std::string::npos);
+}
+
+// Every command explains itself on stdout with exit 0, whatever else its line holds; its
+// synopsis, options and exit statuses come from its declaration.
+TEST(CliHelp, EveryCommandHasItsOwnHelp) {
+  const std::pair<const char*, const char*> commands[] = {
+      {"check", "check [--comment] FILE"},
+      {"parse", "parse LINE"},
+      {"decode", "decode WORD..."},
+      {"catalogue", "catalogue"},
+      {"ld-check", "ld-check FILE"},
+      {"compile", "compile [--trace FILE] FILE.ld"},
+      {"info", "info --port PATH [OPTIONS]"},
+      {"upload", "upload --port PATH [OPTIONS] FILE"},
+      {"download", "download --port PATH [OPTIONS]"},
+      {"read", "read --port PATH [OPTIONS] NAME..."},
+      {"state", "state --port PATH [OPTIONS]"},
+  };
+  const CliRun list = RunWith({"--help"});
+  for (const auto& [name, synopsis] : commands) {
+    EXPECT_NE(list.out.find("\n  " + std::string(synopsis)), std::string::npos) << synopsis;
+    for (const Args& args :
+         {Args{name, "--help"}, Args{name, "--bogus", "-h"}, Args{"help", name}}) {
+      const CliRun help = RunWith(args);
+      EXPECT_EQ(help.code, ExitOk) << args[1];
+      EXPECT_TRUE(help.out.starts_with("Usage: quarn-cli " + std::string(synopsis) + "\n"))
+          << help.out;
+      EXPECT_NE(help.out.find("\nExit status:\n  0 "), std::string::npos) << name;
+      EXPECT_EQ(help.err, "");
+    }
+  }
+  const CliRun upload = RunWith({"upload", "--help"});
+  EXPECT_NE(upload.out.find("  --id N                device address (1 to 255; default 1)\n"),
+            std::string::npos)
+      << upload.out;
+  EXPECT_NE(upload.out.find("KLEM-B or KLEM-C; default KLEM-B)"), std::string::npos);
+
+  const CliRun version = RunWith({"--version"});
+  EXPECT_EQ(version.code, ExitOk);
+  EXPECT_TRUE(version.out.starts_with("quarn-cli ")) << version.out;
+  EXPECT_EQ(RunWith({"help", "uplaod"}).code, ExitUsage);
 }
 
 }  // namespace

@@ -176,20 +176,22 @@ TEST(LinkCliUsageTest, OptionsAndFiles) {
   struct Case {
     Args args;
     int code;
+    std::string message;  // a part of what stderr says
   };
   const Case cases[] = {
-      {{"info"}, ExitUsage},
-      {{"info", "--port"}, ExitUsage},
-      {{"info", "--port", "/nonexistent/tty", "--id", "0"}, ExitUsage},
-      {{"state", "--port", "/nonexistent/tty", "--model", "KLEM-Z"}, ExitUsage},
-      {{"info", "--port", "/nonexistent/tty", "--settings", missing}, ExitUsage},
-      {{"info", "--port", "/nonexistent/tty"}, ExitUsage},  // the port does not open
-      {{"info", "--port", "/nonexistent/tty", "--bogus"}, ExitUsage},
+      {{"info"}, ExitUsage, "--port is required"},
+      {{"info", "--port"}, ExitUsage, "--port needs a value"},
+      {{"info", "--port", "/nonexistent/tty", "--id", "0"}, ExitUsage, "out of range 1 to 255"},
+      {{"info", "--port", "/nonexistent/tty", "--id", "256"}, ExitUsage, "out of range 1 to 255"},
+      {{"state", "--port", "/nonexistent/tty", "--model", "KLEM-Z"}, ExitUsage, "'KLEM-Z'"},
+      {{"info", "--port", "/nonexistent/tty", "--settings", missing}, ExitUsage, missing},
+      {{"info", "--port", "/nonexistent/tty"}, ExitUsage, "/nonexistent/tty"},  // does not open
+      {{"info", "--port", "/nonexistent/tty", "--bogus"}, ExitUsage, "'--bogus'"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCommand(c.args);
     EXPECT_EQ(run.code, c.code) << c.args.back() << ": " << run.err;
-    EXPECT_FALSE(run.err.empty());
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
 }
 

@@ -19,6 +19,12 @@ expect bin/quarn-cli
 expect bin/klem-sim
 expect share/doc/quarn-workbench/examples/start_stop.ld
 expect share/doc/quarn-workbench/README.md
+expect share/bash-completion/completions/quarn-cli
+if command -v help2man >/dev/null; then  # the man pages are made only where help2man is
+  expect share/man/man1/quarn-cli.1
+  expect share/man/man1/klem-sim.1
+  if [ -x "$build/app/quarn-workbench" ]; then expect share/man/man1/quarn-workbench.1; fi
+fi
 if [ -x "$build/app/quarn-workbench" ]; then  # built only where Qt 6 is
   expect bin/quarn-workbench
   expect share/applications/quarn-workbench.desktop

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ladder/ladder_editor.h"
 #include "ladder/ladder_texts.h"
 #include "program_model/catalogue.h"
 #include "tests/ladder/ladder_fixture.h"
@@ -307,6 +308,64 @@ TEST_F(LadderGridTest, KindTokensAreWholeNames) {
   EXPECT_EQ(grid.Kinds(0, 5), "INV;");
   EXPECT_TRUE(grid.HasKind(0, 5, EkINV));
   EXPECT_FALSE(grid.HasKind(0, 5, EkVLine2));
+}
+
+}  // namespace
+}  // namespace quarn::ladder
+
+namespace quarn::ladder {
+namespace {
+
+// A view repaints what TakeChanges names: the cells an edit touched, or all after a change of
+// shape, of the preview's colour, or of the whole grid.
+TEST(LadderGridChanges, NameTheCellsAnEditTouched) {
+  LadderGrid grid;
+  for (int row = 0; row < 40; ++row) grid.AppendRow();
+  grid.TakeChanges();
+  EXPECT_FALSE(grid.TakeChanges().Any);
+
+  NoRegisterNames registers;
+  LadderEditor editor(grid, registers);
+  grid.SetCursor(30, 5);
+  editor.PlaceInstruction(FindInstructionByMnemonic("LD"), {"X1"});
+  grid.SetCursor(31, 6);
+  editor.PlaceInstruction(FindInstructionByMnemonic("LD="), {"K1", "D2"});
+  LadderGrid::Changes changes = grid.TakeChanges();
+  EXPECT_TRUE(changes.Any);
+  EXPECT_FALSE(changes.Whole);
+  EXPECT_EQ(changes.Cells, (TGridRect{30, 5, 31, 8}));
+
+  grid.SetCursor(2, 9);  // moving the cursor changes no cell
+  grid.SelectCursorCell();
+  EXPECT_FALSE(grid.TakeChanges().Any);
+
+  const auto whole = [&grid] { return grid.TakeChanges().Whole; };
+  grid.SetPreviewOk(true);
+  EXPECT_FALSE(grid.TakeChanges().Any);
+  grid.SetPreviewOk(false);
+  EXPECT_TRUE(whole());
+  grid.AppendRow();
+  EXPECT_TRUE(whole());
+  grid.DeleteRow();
+  EXPECT_TRUE(whole());
+  grid.AddColumn(ColumnMode::AtCursor);
+  EXPECT_TRUE(whole());
+  grid = LadderGrid();
+  EXPECT_TRUE(whole());
+}
+
+TEST(LadderGridContent, HoldsElementsSeesAnythingButTheRail) {
+  LadderGrid grid;
+  EXPECT_FALSE(grid.HoldsElements());
+  grid.AddColumn(ColumnMode::AtEnd);
+  grid.AppendRow();
+  EXPECT_FALSE(grid.HoldsElements());
+  for (const testing::CellSpec& cell : std::vector<testing::CellSpec>{
+           {1, 6, "HLine;"}, {0, 3, "CommonBus;LD;", "X0"}, {2, 2, "", "note"}}) {
+    LadderGrid one;
+    Put(one, {cell});
+    EXPECT_TRUE(one.HoldsElements()) << cell.kinds << cell.text;
+  }
 }
 
 }  // namespace

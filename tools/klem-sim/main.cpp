@@ -18,21 +18,22 @@
 #include <vector>
 
 #include "program_model/il_editor.h"
-#include "simulator/command_line.h"
 #include "simulator/console_commands.h"
 #include "simulator/simulator.h"
 #include "simulator/simulator_texts.h"
+#include "tools/klem-sim/command_line.h"
 
 namespace {
 
 namespace sim = quarn::simulator;
+namespace ks = quarn::klem_sim;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int UsageError(const std::string& error) {
-  std::cerr << "klem-sim: " << error << "\n\n" << sim::UsageText();
+  std::cerr << "klem-sim: " << error << '\n' << ks::UsageLine();
   return kExitUsage;
 }
 
@@ -92,13 +93,16 @@ void ServeUntilEnd(int signals, sim::TSimulator& simulator) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  sim::TCommandLineResult parsed = sim::ParseCommandLine(args);
-  if (!parsed.Ok) return UsageError(parsed.Error);
-  sim::TCommandLine& line = parsed.Line;
-  if (line.Help) {
-    std::cout << sim::UsageText();
+  ks::TCommandLineResult parsed = ks::ParseCommandLine(args);
+  if (!parsed.Ok) {
+    std::cerr << parsed.Error;
+    return kExitUsage;
+  }
+  if (!parsed.Printed.empty()) {
+    std::cout << parsed.Printed;
     return kExitOk;
   }
+  ks::TCommandLine& line = parsed.Line;
 
   sigset_t stopSignals;
   sigemptyset(&stopSignals);

@@ -1,10 +1,8 @@
-// quarn-cli: a command table shared by the command groups of each subsystem.
+// quarn-cli: what every command shares — exit codes, output streams, reading a file.
 #pragma once
 
 #include <iosfwd>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quarn::cli {
@@ -16,26 +14,10 @@ struct Io {
   std::ostream& err;
 };
 
-using Args = std::vector<std::string>;  // the arguments after the command name
-
-struct Command {
-  std::string_view name;
-  std::string_view synopsis;     // how it is called, for --help and usage: "check [--comment] FILE"
-  std::string_view description;  // what --help says of it, lines separated by LF; may be empty
-  int (*run)(const Args& args, Io& io);
-};
-
-// Each group lives in its own file, next to the subsystem it fronts.
-std::span<const Command> ProgramCommands();
-std::span<const Command> LadderCommands();
-std::span<const Command> CompilerCommands();
-std::span<const Command> LinkCommands();
+using Args = std::vector<std::string>;
 
 // Runs one command line (argv without the program name); answers the exit code.
 int RunCli(const Args& argv, Io& io);
-
-// Prints "usage: quarn-cli SYNOPSIS" on stderr; answers ExitUsage.
-int Usage(Io& io, std::string_view synopsis);
 
 // Reads a whole file as bytes. False with a message naming the file when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& content, std::string& error);

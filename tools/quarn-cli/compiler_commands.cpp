@@ -1,4 +1,5 @@
-// quarn-cli commands for the ladder-to-IL compiler.
+#include "tools/quarn-cli/compiler_commands.h"
+
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -10,13 +11,10 @@
 #include "ladder/ladder_grid.h"
 #include "ladder/ladder_texts.h"
 #include "shell/common_datas.h"
-#include "tools/quarn-cli/cli.h"
 #include "tools/quarn-cli/cli_ladder_events.h"
 
 namespace quarn::cli {
 namespace {
-
-constexpr std::string_view kCompileSynopsis = "compile [--trace FILE] FILE.ld";
 
 // The trace lines, each ended by CR LF as in debug.log.
 class FileTrace final : public compiler::CompileTrace {
@@ -31,25 +29,14 @@ class FileTrace final : public compiler::CompileTrace {
   std::ofstream file_;
 };
 
-// Compiles an LD file as "Compile LD to IL" does: the IL on stdout, the window's message on
-// stderr.
-int Compile(const Args& args, Io& io) {
-  std::string tracePath;
-  std::string path;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--trace" && i + 1 < args.size()) {
-      tracePath = args[++i];
-    } else if (args[i].starts_with("--") || !path.empty()) {
-      return Usage(io, kCompileSynopsis);
-    } else {
-      path = args[i];
-    }
-  }
-  if (path.empty()) return Usage(io, kCompileSynopsis);
+}  // namespace
 
+int RunCompile(const CompileOptions& options, Io& io) {
+  const std::string& tracePath = options.Trace;
   CliLadderEvents events(io.err);
   ladder::LadderGrid grid(events);
-  if (const int status = LoadLadderFile(path, grid, events); status != ExitOk) return status;
+  if (const int status = LoadLadderFile(options.File, grid, events); status != ExitOk)
+    return status;
 
   std::optional<FileTrace> trace;
   if (!tracePath.empty()) {
@@ -69,13 +56,5 @@ int Compile(const Args& args, Io& io) {
   io.err << outcome.Message << '\n';
   return outcome.Success ? ExitOk : ExitRefused;
 }
-
-constexpr Command kCommands[] = {
-    {"compile", kCompileSynopsis, "", &Compile},
-};
-
-}  // namespace
-
-std::span<const Command> CompilerCommands() { return kCommands; }
 
 }  // namespace quarn::cli

@@ -1,7 +1,5 @@
 #include "tools/quarn-cli/link_cli_session.h"
 
-#include <algorithm>
-#include <charconv>
 #include <climits>
 #include <ostream>
 
@@ -15,22 +13,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-bool ParseNumber(const std::string& text, int& value) {
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && result.ec == std::errc{} && result.ptr == text.data() + text.size();
-}
-
 int ModelIndex(const std::string& name) {
   const link::TDeviceDescription* model = link::FindModelByName(name);
   return model == nullptr ? -1 : static_cast<int>(model - link::ModelList().data());
-}
-
-std::string ModelNames() {
-  std::string names;
-  for (const link::TDeviceDescription& model : link::ModelList()) {
-    names += (names.empty() ? "" : ", ") + model.ModelName;
-  }
-  return names;
 }
 
 // The transfer log of the command line is written straight to its file, never saved by the log
@@ -42,51 +27,6 @@ shell::TCommonDatas LogSettings(shell::TCommonDatas datas) {
 }
 
 }  // namespace
-
-bool ParseLinkOptions(const Args& args, const std::vector<std::string>& flags, LinkOptions& options,
-                      std::string& error) {
-  const auto value_of = [&](std::size_t& i, std::string& value) {
-    if (i + 1 >= args.size()) {
-      error = "option " + args[i] + " needs a value";
-      return false;
-    }
-    value = args[++i];
-    return true;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == "--port" || arg == "--model" || arg == "--settings" || arg == "--log") {
-      if (!value_of(i, value)) return false;
-      (arg == "--port"    ? options.Port
-       : arg == "--model" ? options.Model
-       : arg == "--log"   ? options.Log
-                          : options.Settings) = value;
-    } else if (arg == "--id") {
-      if (!value_of(i, value)) return false;
-      if (!ParseNumber(value, options.Id) || options.Id < 1 || options.Id > 255) {
-        error = "--id takes a device address from 1 to 255";
-        return false;
-      }
-    } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-      (arg == "--service" ? options.Service : options.Protect) = true;
-    } else if (arg.starts_with("--")) {
-      error = "unknown option '" + arg + "'";
-      return false;
-    } else {
-      options.Positional.push_back(arg);
-    }
-  }
-  if (options.Port.empty()) {
-    error = "--port PATH is required";
-    return false;
-  }
-  if (ModelIndex(options.Model) < 0) {
-    error = "unknown model '" + options.Model + "' (models: " + ModelNames() + ")";
-    return false;
-  }
-  return true;
-}
 
 bool LoadSettings(const LinkOptions& options, shell::TCommonDatas& datas, std::string& error) {
   const std::string path =

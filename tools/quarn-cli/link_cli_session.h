@@ -18,25 +18,17 @@
 #include "shell/common_datas.h"
 #include "shell/log_clock.h"
 #include "shell/transfer_log.h"
-#include "tools/quarn-cli/cli.h"
 
 namespace quarn::cli {
 
+// The options every link command takes.
 struct LinkOptions {
   std::string Port;
   int Id = 1;
   std::string Model = "KLEM-B";
   std::string Settings;  // empty: quarn-program-modbus.txt in the current folder, if present
   std::string Log;       // empty: no transfer log
-  bool Service = false;
-  bool Protect = false;
-  std::vector<std::string> Positional;
 };
-
-// Parses the common options and the flags in `flags` (for example "--service"). False with a
-// message on a usage error.
-bool ParseLinkOptions(const Args& args, const std::vector<std::string>& flags, LinkOptions& options,
-                      std::string& error);
 
 // Records what the link reports, prints the messages as they come, and appends the transfer
 // log to a file when asked to.

@@ -1,5 +1,5 @@
-// The link commands: identify a controller, upload and download its program, read named
-// registers and poll its state, over a serial device or a pseudo-terminal.
+#include "tools/quarn-cli/link_commands.h"
+
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -11,8 +11,6 @@
 #include "link/device/register_map.h"
 #include "link/session/link_texts.h"
 #include "program_model/il_editor.h"
-#include "tools/quarn-cli/cli.h"
-#include "tools/quarn-cli/link_cli_session.h"
 
 namespace quarn::cli {
 namespace {
@@ -20,29 +18,12 @@ namespace {
 using link::TControllerState;
 using link::TStateField;
 
-constexpr std::string_view kCommonSynopsis =
-    "--port PATH [--id N] [--model NAME] [--settings FILE] [--log FILE]";
-
-int LinkUsage(Io& io, std::string_view command, const std::string& error) {
-  io.err << "quarn-cli: " << command << ": " << error << "\n";
-  return Usage(io, std::string(command) + " " + std::string(kCommonSynopsis));
-}
-
-// Options, settings and the transfer log: everything a link command needs before connecting.
-// Answers ExitOk, or the exit code of the usage or file error already reported.
-int Prepare(const Args& args, std::string_view command, const std::vector<std::string>& flags,
-            std::size_t minPositional, std::size_t maxPositional, Io& io, LinkOptions& options,
-            shell::TCommonDatas& datas) {
+// The settings a link command runs with. ExitOk, or ExitUsage with the message printed.
+int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io) {
   std::string error;
-  if (!ParseLinkOptions(args, flags, options, error)) return LinkUsage(io, command, error);
-  if (options.Positional.size() < minPositional || options.Positional.size() > maxPositional) {
-    return LinkUsage(io, command, "wrong number of arguments");
-  }
-  if (!LoadSettings(options, datas, error)) {
-    io.err << "quarn-cli: " << error << "\n";
-    return ExitUsage;
-  }
-  return ExitOk;
+  if (LoadSettings(options, datas, error)) return ExitOk;
+  io.err << "quarn-cli: " << error << "\n";
+  return ExitUsage;
 }
 
 int OpenLog(CliLink& link, Io& io) {
@@ -62,14 +43,13 @@ int Connect(CliLink& link, bool identify, Io& io) {
   return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
 }
 
+}  // namespace
+
 // ---- info
 
-int RunInfo(const Args& args, Io& io) {
-  LinkOptions options;
+int RunInfo(const LinkOptions& options, Io& io) {
   shell::TCommonDatas datas;
-  if (const int code = Prepare(args, "info", {}, 0, 0, io, options, datas); code != ExitOk) {
-    return code;
-  }
+  if (const int code = LoadDatas(options, datas, io); code != ExitOk) return code;
   CliLink link(options, datas, io.out);
   if (const int code = Connect(link, true, io); code != ExitOk) return code;
   io.out << link::CurrentDescription().ModelName << "\n"
@@ -79,23 +59,18 @@ int RunInfo(const Args& args, Io& io) {
 
 // ---- upload
 
-int RunUpload(const Args& args, Io& io) {
-  LinkOptions options;
+int RunUpload(const UploadOptions& options, Io& io) {
   shell::TCommonDatas datas;
-  if (const int code =
-          Prepare(args, "upload", {"--service", "--protect"}, 1, 1, io, options, datas);
-      code != ExitOk) {
-    return code;
-  }
+  if (const int code = LoadDatas(options.Link, datas, io); code != ExitOk) return code;
   // Read as the workbench's editor loads a program (byte-order mark, CR and CR LF line ends,
   // size and folder checks), so a file the workbench uploads uploads here too.
-  program_model::ProgramFile file = program_model::ReadProgramFile(options.Positional[0]);
+  program_model::ProgramFile file = program_model::ReadProgramFile(options.File);
   if (!file.Read) {
     io.err << "quarn-cli: " << file.Error << "\n";
     return ExitUsage;
   }
   std::vector<std::string>& lines = file.Lines;
-  CliLink link(options, datas, io.out);
+  CliLink link(options.Link, datas, io.out);
   if (const int code = Connect(link, true, io); code != ExitOk) return code;
   const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
   link.Events().results.clear();  // those of the identification
@@ -117,15 +92,11 @@ int RunUpload(const Args& args, Io& io) {
 
 // ---- download
 
-int RunDownload(const Args& args, Io& io) {
-  LinkOptions options;
+int RunDownload(const DownloadOptions& options, Io& io) {
   shell::TCommonDatas datas;
-  if (const int code = Prepare(args, "download", {"--service"}, 0, 0, io, options, datas);
-      code != ExitOk) {
-    return code;
-  }
+  if (const int code = LoadDatas(options.Link, datas, io); code != ExitOk) return code;
   // Messages go to stderr: stdout carries the program alone.
-  CliLink link(options, datas, io.err);
+  CliLink link(options.Link, datas, io.err);
   if (const int code = Connect(link, true, io); code != ExitOk) return code;
   link::TProgramTransfer& transfer = link.Transfer();
   const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
@@ -148,18 +119,16 @@ int RunDownload(const Args& args, Io& io) {
 
 // ---- read
 
-int RunRead(const Args& args, Io& io) {
-  LinkOptions options;
+int RunRead(const ReadOptions& options, Io& io) {
   shell::TCommonDatas datas;
-  if (const int code = Prepare(args, "read", {}, 1, 1000, io, options, datas); code != ExitOk) {
-    return code;
-  }
-  CliLink link(options, datas, io.out);
+  if (const int code = LoadDatas(options.Link, datas, io); code != ExitOk) return code;
+  CliLink link(options.Link, datas, io.out);
   link::TDC_Records_Array records;
-  for (const std::string& name : options.Positional) {
+  for (const std::string& name : options.Names) {
     const link::TDC_Record record = link::FindParameterRecord(name);
     if (record.Valid == 0) {
-      io.err << "quarn-cli: read: " << name << " is not a register of " << options.Model << "\n";
+      io.err << "quarn-cli: read: " << name << " is not a register of " << options.Link.Model
+             << "\n";
       return ExitUsage;
     }
     if (record.Function < 1 || record.Function > 4) {
@@ -193,6 +162,8 @@ int RunRead(const Args& args, Io& io) {
 }
 
 // ---- state
+
+namespace {
 
 std::string Bits(const std::array<std::uint8_t, 8>& bits) {
   std::string text;
@@ -268,12 +239,11 @@ const std::vector<StateLines>& StateTable() {
   return table;
 }
 
-int RunState(const Args& args, Io& io) {
-  LinkOptions options;
+}  // namespace
+
+int RunState(const LinkOptions& options, Io& io) {
   shell::TCommonDatas datas;
-  if (const int code = Prepare(args, "state", {}, 0, 0, io, options, datas); code != ExitOk) {
-    return code;
-  }
+  if (const int code = LoadDatas(options, datas, io); code != ExitOk) return code;
   CliLink link(options, datas, io.out);
   if (const int code = Connect(link, false, io); code != ExitOk) return code;
   const link::TRegistersArray& polled = link::CurrentDescription().PollRegisters;
@@ -292,32 +262,5 @@ int RunState(const Args& args, Io& io) {
   }
   return ExitOk;
 }
-
-constexpr Command kLinkCommands[] = {
-    {"info", "info --port PATH [--id N] [--settings FILE] [--log FILE]",
-     "connect, identify the controller, print its model and\n"
-     "versions (exit 1: no answer, unknown device, old firmware)",
-     &RunInfo},
-    {"upload", "upload [--service] [--protect] --port PATH [...] FILE",
-     "write an IL file into the controller's main (or service)\n"
-     "program, optionally protected against reading",
-     &RunUpload},
-    {"download", "download [--service] --port PATH [...]",
-     "read the program back and print it as the IL list gets it\n"
-     "(exit 1 unless every reported command was read)",
-     &RunDownload},
-    {"read", "read --port PATH [--model NAME] [...] NAME...",
-     "read registers by name, one NAME=value line each\n"
-     "(no identification: --model picks the table, default KLEM-B)",
-     &RunRead},
-    {"state", "state --port PATH [--model NAME] [...]",
-     "poll every state register once, print what it shows\n"
-     "(common options: --id N, --settings FILE, --log FILE)",
-     &RunState},
-};
-
-}  // namespace
-
-std::span<const Command> LinkCommands() { return kLinkCommands; }
 
 }  // namespace quarn::cli

@@ -17,14 +17,18 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "compiler/compile_trace.h"
 #include "link/device/current_description.h"
 #include "link/device/device_models.h"
 #include "link/device/model_window.h"
 #include "link/port/port_texts.h"
+#include "motor/model_register_names.h"
+#include "shell/debug_log.h"
 #include "shell/settings_file.h"
 #include "ui/debugger/debug_panel.h"
 #include "ui/debugger/debugger_binding.h"
 #include "ui/il/il_editor_page.h"
+#include "ui/ladder/ladder_page.h"
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
@@ -161,16 +165,20 @@ void TFormMain::ConnectHiddenServiceControls() {
 void TFormMain::BuildPages() {
   pages_ = new QTabWidget;
   pages_->setObjectName(QStringLiteral("PageControl"));
-  TabSheetLD_ = new QWidget;
-  TabSheetLD_->setObjectName(QStringLiteral("TabSheetLD"));
   ilEditor_ = new IlEditorPage;
+  registerNames_ = std::make_unique<motor::ModelRegisterNames>();
+  ladder_ = new LadderPage(datas_, *registerNames_);
+  ladder_->SetCompiledHandler([this](const std::vector<std::string>& lines) {
+    ilEditor_->SetProgramLines(lines);
+    pages_->setCurrentWidget(ilEditor_);
+  });
   TabSheetKLEM_Modbus_DirectControl_ = new QWidget;
   TabSheetKLEM_Modbus_DirectControl_->setObjectName(
       QStringLiteral("TabSheetKLEM_Modbus_DirectControl"));
   TabSheetTRAXDirectControl_ = new QWidget;
   TabSheetTRAXDirectControl_->setObjectName(QStringLiteral("TabSheetTRAXDirectControl"));
 
-  pages_->addTab(TabSheetLD_, QString::fromLatin1(texts::kLadderPage));
+  pages_->addTab(ladder_, QString::fromLatin1(texts::kLadderPage));
   pages_->addTab(ilEditor_, QString::fromLatin1(texts::kIlPage));
   // The direct-control pages stay hidden until a selected model names one of them.
   const int direct = pages_->addTab(TabSheetKLEM_Modbus_DirectControl_, QString());
@@ -182,15 +190,19 @@ void TFormMain::BuildPages() {
 
 void TFormMain::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QString::fromLatin1(texts::kMenuFile));
-  file->addAction(QString::fromLatin1(texts::kMenuOpen), QKeySequence::Open, ilEditor_,
-                  &IlEditorPage::OpenWithDialog);
-  file->addAction(QString::fromLatin1(texts::kMenuSave), QKeySequence::Save, ilEditor_,
-                  &IlEditorPage::SaveWithDialog);
+  file->addAction(QString::fromLatin1(texts::kMenuOpen), QKeySequence::Open, this, [this] {
+    LadderInFront() ? ladder_->ReadWithDialog() : ilEditor_->OpenWithDialog();
+  });
+  file->addAction(QString::fromLatin1(texts::kMenuSave), QKeySequence::Save, this, [this] {
+    LadderInFront() ? ladder_->SaveWithDialog() : ilEditor_->SaveWithDialog();
+  });
   file->addSeparator();
-  file->addAction(QString::fromLatin1(texts::kMenuPrint), QKeySequence::Print, ilEditor_,
-                  &IlEditorPage::PrintWithDialog);
-  file->addAction(QString::fromLatin1(texts::kMenuPrintPdf), ilEditor_,
-                  &IlEditorPage::PrintToPdfWithDialog);
+  file->addAction(QString::fromLatin1(texts::kMenuPrint), QKeySequence::Print, this, [this] {
+    LadderInFront() ? ladder_->PrintWithDialog() : ilEditor_->PrintWithDialog();
+  });
+  file->addAction(QString::fromLatin1(texts::kMenuPrintPdf), this, [this] {
+    LadderInFront() ? ladder_->PrintToPdfWithDialog() : ilEditor_->PrintToPdfWithDialog();
+  });
   file->addSeparator();
   file->addAction(QString::fromLatin1(texts::kMenuQuit), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                   &QWidget::close);
@@ -207,6 +219,23 @@ void TFormMain::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QString::fromLatin1(texts::kMenuHelp));
   help->addAction(QString::fromLatin1(texts::kMenuAbout), this, &TFormMain::ShowAbout);
+}
+
+bool TFormMain::LadderInFront() const { return pages_->currentWidget() == ladder_; }
+
+void TFormMain::UseApplicationFolder(const std::string& folder) {
+  debugLog_ = std::make_unique<shell::DebugLog>(datas_, folder);
+  compileTrace_ = std::make_unique<compiler::DebugLogTrace>(*debugLog_, datas_);
+  ladder_->SetCompileTrace(compileTrace_.get());
+}
+
+void TFormMain::OpenProgramFile(const QString& path) {
+  if (path.endsWith(QStringLiteral(".ld"), Qt::CaseInsensitive)) {
+    pages_->setCurrentWidget(ladder_);
+    ladder_->LoadLadderFile(path);
+  } else {
+    ilEditor_->LoadProgramFile(path);
+  }
 }
 
 void TFormMain::ReadSettings(const std::string& settingsPath) {

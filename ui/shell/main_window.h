@@ -15,11 +15,22 @@ class QCloseEvent;
 class QTabWidget;
 class QTimer;
 
+namespace quarn::compiler {
+class DebugLogTrace;
+}
+namespace quarn::motor {
+class ModelRegisterNames;
+}
+namespace quarn::shell {
+class DebugLog;
+}
+
 namespace quarn::ui {
 
 class ControllerPanel;
 class DebuggerBinding;
 class IlEditorPage;
+class LadderPage;
 class LinkBinding;
 class StatusPanel;
 class TFormLogs;
@@ -42,6 +53,11 @@ class TFormMain : public QMainWindow {
   void AttachLogWindow(TFormLogs* logs);
 
   IlEditorPage* IlEditor() const { return ilEditor_; }
+  LadderPage* Ladder() const { return ladder_; }
+  // debug.log, the compiler's trace, goes into the application's folder (or LOG_PATH).
+  void UseApplicationFolder(const std::string& folder);
+  // Opens a program file: an LD file in the ladder page, anything else in the IL editor.
+  void OpenProgramFile(const QString& path);
   ControllerPanel* Controller() const { return controller_; }
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
@@ -69,6 +85,8 @@ class TFormMain : public QMainWindow {
   void BuildWindow();
   void BuildPages();
   void BuildMenus();
+  // The File menu's commands act on the page in front.
+  bool LadderInFront() const;
   void ConnectHiddenServiceControls();
   void BuildTimers();
   void ReadSettings(const std::string& settingsPath);
@@ -85,7 +103,10 @@ class TFormMain : public QMainWindow {
   StatusPanel* status_ = nullptr;
   QTabWidget* pages_ = nullptr;
   IlEditorPage* ilEditor_ = nullptr;
-  QWidget* TabSheetLD_ = nullptr;
+  std::unique_ptr<motor::ModelRegisterNames> registerNames_;
+  std::unique_ptr<shell::DebugLog> debugLog_;
+  std::unique_ptr<compiler::DebugLogTrace> compileTrace_;
+  LadderPage* ladder_ = nullptr;
   QWidget* TabSheetKLEM_Modbus_DirectControl_ = nullptr;
   QWidget* TabSheetTRAXDirectControl_ = nullptr;
   QTimer* TimerGetState_ = nullptr;

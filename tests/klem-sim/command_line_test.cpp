@@ -1,10 +1,13 @@
 // klem-sim's options.
-#include "simulator/command_line.h"
+#include "tools/klem-sim/command_line.h"
 
 #include <gtest/gtest.h>
 
-namespace quarn::simulator {
+namespace quarn::klem_sim {
 namespace {
+
+using simulator::TControllerConfig;
+using simulator::TFaultSettings;
 
 TCommandLineResult Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
 
@@ -71,40 +74,54 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_EQ(f.DelayTime, std::chrono::milliseconds(40));
   EXPECT_EQ(f.Seed, 99U);
   EXPECT_TRUE(l.Verbose);
-  EXPECT_TRUE(Parse({"--help"}).Ok);
+  const TCommandLineResult help = Parse({"--help"});
+  EXPECT_TRUE(help.Ok);
+  EXPECT_TRUE(help.Printed.starts_with("Usage: klem-sim (--pty | --device PATH) [OPTIONS]\n"))
+      << help.Printed;
+  EXPECT_NE(help.Printed.find("  --id N                device address (1 to 247; default 1)\n"),
+            std::string::npos)
+      << help.Printed;
+  EXPECT_TRUE(Parse({"--version"}).Printed.starts_with("klem-sim "));
+  // The last of --run and --stop holds; a number is decimal even with a leading zero.
   EXPECT_FALSE(Parse({"--pty", "--run", "--stop"}).Line.Options.Controller.Running);
+  EXPECT_TRUE(Parse({"--pty", "--stop", "--run"}).Line.Options.Controller.Running);
+  EXPECT_EQ(Parse({"--pty", "--id", "010"}).Line.Options.Controller.DeviceId, 10);
 }
 
 TEST(CommandLine, BadArgumentsAreRefused) {
-  const std::vector<std::vector<std::string_view>> cases = {
-      {},
-      {"--pty", "--device", "/dev/ttyS0"},
-      {"--pty", "--bogus"},
-      {"--pty", "extra"},
-      {"--pty=1"},
-      {"--pty", "--id"},
-      {"--pty", "--id", "0"},
-      {"--pty", "--id", "248"},
-      {"--pty", "--id", "1x"},
-      {"--pty", "--firmware", "2"},
-      {"--pty", "--firmware", "2.x"},
-      {"--pty", "--hw-version", "65536"},
-      {"--pty", "--pace", "0"},
-      {"--pty", "--drop", "1.5"},
-      {"--pty", "--corrupt", "-0.1"},
-      {"--pty", "--split", "nan"},
-      {"--pty", "--delay-ms", "-1"},
-      {"--pty", "--seed", "-3"},
-      {"--device", ""},
+  // The arguments, and a part of the message when it must say more than the usage.
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{}, "give one of --pty or --device"},
+      {{"--pty", "--device", "/dev/ttyS0"}, "give only one of --pty or --device"},
+      {{"--pty", "--bogus"}, "unknown option '--bogus'"},
+      {{"--pty", "extra"}, "unexpected argument 'extra'"},
+      {{"--pty=1"}, "--pty takes no value"},
+      {{"--pty", "--id"}, "--id needs a value"},
+      {{"--pty", "--id", "0"}, "--id: '0' is out of range 1 to 247"},
+      {{"--pty", "--id", "248"}, "out of range 1 to 247"},
+      {{"--pty", "--id", "1x"}, "--id: '1x' is not a whole number"},
+      {{"--pty", "--firmware", "2"}, "MAJOR.MINOR"},
+      {{"--pty", "--firmware", "2.x"}, "MAJOR.MINOR"},
+      {{"--pty", "--hw-version", "65536"}, "out of range 0 to 65535"},
+      {{"--pty", "--pace", "0"}, "out of range 1 to 10000000"},
+      {{"--pty", "--pace", "-3"}, "--pace: '-3' is out of range 1 to 10000000"},
+      {{"--pty", "--drop", "1.5"}, "--drop: '1.5' is out of range 0 to 1"},
+      {{"--pty", "--corrupt", "-0.1"}, "out of range 0 to 1"},
+      {{"--pty", "--split", "nan"}, "--split: 'nan' is not a number"},
+      {{"--pty", "--delay-ms", "-1"}, "out of range 0 to 3600000"},
+      {{"--pty", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
+      {{"--pty", "--model", "KLEM-Z"}, "'KLEM-Z' is not one of KLEM-A ver.2"},
+      {{"--device", ""}, "--device"},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, message] : cases) {
     std::string joined;
     for (const auto arg : args) joined += std::string(arg) + " ";
     const TCommandLineResult result = Parse(args);
     EXPECT_FALSE(result.Ok) << joined;
-    EXPECT_FALSE(result.Error.empty()) << joined;
+    EXPECT_NE(result.Error.find(message), std::string::npos) << joined << "\n" << result.Error;
+    EXPECT_NE(result.Error.find("\nUsage: klem-sim "), std::string::npos) << joined;
   }
 }
 
 }  // namespace
-}  // namespace quarn::simulator
+}  // namespace quarn::klem_sim

@@ -1,0 +1,133 @@
+// The "Ladder Diagram Mode" page: the element tool bar, the ladder grid's view, the change box,
+// the popup menu and the buttons under the grid, bound to the ladder model. The model, the
+// editing rules and the compiler decide; the page forwards the user's actions and shows what they
+// say.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ladder/change_box.h"
+#include "ladder/ladder_commands.h"
+#include "ladder/ladder_editor.h"
+#include "ladder/ladder_grid.h"
+#include "ladder/region_clipboard.h"
+
+class QCheckBox;
+class QMenu;
+class QPrinter;
+
+namespace quarn::compiler {
+class CompileTrace;
+}
+namespace quarn::shell {
+struct TCommonDatas;
+}
+
+namespace quarn::ui {
+
+class ChangeBoxPanel;
+class LDMGrid;
+class LadderToolBar;
+
+class LadderPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  using MessageShower = std::function<void(const QString&)>;
+  // Answers a question: true for Yes / OK.
+  using QuestionAsker = std::function<bool(const QString&, ladder::QuestionKind)>;
+  // Receives the IL of a successful compilation.
+  using CompiledHandler = std::function<void(const std::vector<std::string>&)>;
+
+  // The settings give the compiler's block limit; the register names label operand cells. Both
+  // must outlive the page.
+  LadderPage(const shell::TCommonDatas& datas, const ladder::RegisterNames& registers,
+             QWidget* parent = nullptr);
+  ~LadderPage() override;
+
+  void SetMessageShower(MessageShower shower) { showMessage_ = std::move(shower); }
+  void SetQuestionAsker(QuestionAsker asker) { askQuestion_ = std::move(asker); }
+  void SetCompiledHandler(CompiledHandler handler) { compiled_ = std::move(handler); }
+  // The trace of the compiler in debug.log; may be null.
+  void SetCompileTrace(compiler::CompileTrace* trace) { trace_ = trace; }
+  // Called whenever the grid changes under the motor-control blocks.
+  void SetEntryAnchorReset(std::function<void()> reset) { anchorReset_ = std::move(reset); }
+
+  ladder::LadderGrid& Grid() { return grid_; }
+  ladder::LadderEditor& Editor() { return editor_; }
+  LDMGrid* View() const { return view_; }
+  LadderToolBar* ToolBar() const { return tools_; }
+  ChangeBoxPanel* ChangePanel() const { return changePanel_; }
+  // The grid's popup menu, pMenuLDM, with its items enabled for the cursor as it stands.
+  QMenu* PopupMenu();
+
+  // A command as its button, shortcut or popup item gives it.
+  void Execute(ladder::LadderCommand command);
+  // The zoom: the number of columns that do not fit into the view.
+  int Scale() const { return scale_; }
+  void SetScale(int scale);
+
+  // Files, compilation and printing; the ...WithDialog forms ask for the file or printer.
+  bool SaveLadderFile(const QString& path);
+  bool LoadLadderFile(const QString& path);
+  void SaveWithDialog();
+  void ReadWithDialog();
+  void Compile();
+  // Prints at the standard zoom; answers the pages printed.
+  int PrintTo(QPrinter& printer);
+  void PrintWithDialog();
+  void PrintToPdfWithDialog();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class Events;
+
+  QWidget* BuildButtonsUnderGrid();
+  void BuildActions();
+  void ShowPreview(ladder::LadderCommand command);
+  void HidePreview(ladder::LadderCommand command);
+  // A tool command: its preview decides whether a contact or coil may go at the cursor.
+  void RunTool(ladder::LadderCommand command);
+  bool RunEditCommand(ladder::LadderCommand command);
+  bool RunGridCommand(ladder::LadderCommand command);
+  void OpenAddElementDialog(std::uint8_t kind);
+  void OpenAddInstructionDialog();
+  void AddQuick(std::string_view button);
+  void ClearWholeLadder();
+  void OpenChangeBox(int row, int col);
+  void ApplyChangeBox();
+  void HideChangeBox();
+  void ShowMenuAt(const QPoint& globalPosition);
+  void ShowMessage(const QString& text);
+
+  const shell::TCommonDatas& datas_;
+  std::unique_ptr<Events> events_;
+  ladder::LadderGrid grid_;
+  ladder::LadderEditor editor_;
+  ladder::InstructionChangeBox changeBox_;
+  ladder::RegionClipboard clipboard_;
+  compiler::CompileTrace* trace_ = nullptr;
+  MessageShower showMessage_;
+  QuestionAsker askQuestion_;
+  CompiledHandler compiled_;
+  std::function<void()> anchorReset_;
+  int scale_ = 0;
+  bool zoomIn_ = true;
+  bool zoomOut_ = true;
+  QString lastFolder_;
+
+  LadderToolBar* tools_ = nullptr;
+  LDMGrid* view_ = nullptr;
+  ChangeBoxPanel* changePanel_ = nullptr;
+  QMenu* pMenuLDM_ = nullptr;
+  QCheckBox* chbxVericalsAtRight_ = nullptr;
+};
+
+}  // namespace quarn::ui
