@@ -174,9 +174,9 @@ void DebuggerBinding::ApplyModel() {
 void DebuggerBinding::DebugClicked() {
   if (!Alive()) return;
   debug_->SetDebugView(true);
-  link_.ReadClicked();
-  // Nothing is read (the list was kept, or the firmware cannot): no debug view will follow.
-  if (!link_.Transfer().Reading()) debug_->SetDebugView(false);
+  // A read already running opens the view when it ends. Nothing read (the list was kept, or
+  // the firmware cannot): no debug view will follow.
+  if (!link_.Transfer().Reading() && !link_.ReadClicked()) debug_->SetDebugView(false);
 }
 
 void DebuggerBinding::BreakPointBoxClicked(int index, bool checked) {

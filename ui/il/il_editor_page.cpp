@@ -543,8 +543,11 @@ void IlEditorPage::AddDebugPanels(QWidget* toolBar, QWidget* infoPanel) {
   layout->insertWidget(layout->indexOf(splitter_), toolBar);
   splitter_->addWidget(infoPanel);
   splitter_->setStretchFactor(2, 0);
-  // The values column is rewritten every cycle of the debug reader: nothing there to undo.
+  // The values column is rewritten every cycle of the debug reader: nothing there to undo. Its
+  // tabs part an index from its operands, narrow enough for a column beside the program.
   MemoParamValues_->setUndoRedoEnabled(false);
+  MemoParamValues_->setTabStopDistance(
+      MemoParamValues_->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
   toolBar->hide();
   infoPanel->hide();
 }

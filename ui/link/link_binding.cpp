@@ -263,15 +263,16 @@ link::TProgramKind LinkBinding::ChosenProgramKind() const {
                                                  : link::TProgramKind::Main;
 }
 
-void LinkBinding::ReadClicked() {
-  if (shutDown_ || transfer_->Reading()) return;
+bool LinkBinding::ReadClicked() {
+  if (shutDown_ || transfer_->Reading()) return false;
   const bool listEmpty = parts_.ilEditor->ProgramEmpty();
-  if (!transfer_->StartDownload(ChosenProgramKind(), listEmpty)) return;
+  if (!transfer_->StartDownload(ChosenProgramKind(), listEmpty)) return false;
   // The user answered Yes to "The commands list is not empty. Clear it?".
   if (!listEmpty) parts_.ilEditor->ClearProgram();
   parts_.status->controls().lblResult->clear();
   parts_.pages->setEnabled(false);
   parts_.ilEditor->ShowReadProgress(0, true);
+  return true;
 }
 
 TFormComParameters* LinkBinding::OpenCommParameters() {

@@ -78,7 +78,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ConnectSimulator();  // chooses "Simulator" and connects
   void Disconnect();
   void UploadClicked();
-  void ReadClicked();
+  // Answers whether a download started.
+  bool ReadClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();
   void UserProgramCodeClicked();
