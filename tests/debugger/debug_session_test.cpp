@@ -187,6 +187,7 @@ TEST_F(DebugSessionTest, AnUploadWhileTheReaderRunsGoesFirst) {
   StartSuspended();
   Controller([](FakeDebugController& c) { c.run = false; });
   RunFor(100ms);
+  const std::size_t before = events_.Of("log0").size();
   std::vector<std::string> lines = {"LD\tX1", "OUT\tY2", "END"};
   ASSERT_TRUE(transfer_->Upload(lines, TProgramKind::Main, false));
   ASSERT_TRUE(Run([&] {
@@ -197,6 +198,16 @@ TEST_F(DebugSessionTest, AnUploadWhileTheReaderRunsGoesFirst) {
       std::find_if(events_.outcomes.begin(), events_.outcomes.end(),
                    [](const auto& o) { return o.Label == link::texts::kLabelUpload; });
   EXPECT_TRUE(upload->ReachedEnd && !upload->Failed) << upload->Error;
+  // From the upload's first frame to its last, no frame of the reader (a state poll's) between.
+  const std::vector<std::string> sent = events_.Of("log0");
+  std::vector<bool> polls;
+  for (std::size_t i = before; i < sent.size(); ++i)
+    polls.push_back(sent[i].starts_with("Get state - "));
+  const auto first = std::find(polls.begin(), polls.end(), false);
+  const auto last = std::find(polls.rbegin(), polls.rend(), false).base();
+  ASSERT_LT(first, last);
+  EXPECT_EQ(std::count(first, last, true), 0);
+  EXPECT_GE(last - first, 7 + 5 * 3);  // the upload's head and five requests a line
   // The reader went on after it.
   const std::size_t reads = events_.outcomes.size();
   ASSERT_TRUE(Run([&] { return events_.outcomes.size() > reads + 2; }));
