@@ -29,6 +29,10 @@ TDebug::~TDebug() {
 }
 
 void TDebug::Shutdown() {
+  if (closing_) return;
+  // The application closes: the controller is left out of debugging, as on a disconnect, so
+  // that its program does not stay suspended with nobody to resume it.
+  if (session_.Connected()) BeforeDisconnect(false);
   closing_ = true;
   StopReader();
 }

@@ -38,7 +38,8 @@ class TDebug final : public link::TDebugLink, private TDebugReaderHooks {
   TDebug(const TDebug&) = delete;
   TDebug& operator=(const TDebug&) = delete;
 
-  // The application closes: the reader ends, nothing new starts.
+  // The application closes: a session still running on the controller ends (as on a disconnect),
+  // the reader ends, nothing new starts.
   void Shutdown();
 
   // ---- The debug view.

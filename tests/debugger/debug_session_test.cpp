@@ -222,6 +222,15 @@ TEST_F(DebugSessionTest, DisconnectingEndsDebuggingFirst) {
   EXPECT_FALSE(debug_->DebugViewRequested());
 }
 
+TEST_F(DebugSessionTest, ClosingTheApplicationEndsDebuggingToo) {
+  StartSuspended();
+  debug_->Shutdown();
+  EXPECT_FALSE(Controller([](FakeDebugController& c) { return c.Debugging(); }));
+  EXPECT_FALSE(debug_->ReaderRunning());
+  debug_->StartReader();  // nothing new starts
+  EXPECT_FALSE(debug_->ReaderRunning());
+}
+
 TEST_F(DebugSessionTest, AControllerThatStopsAnsweringEndsTheSession) {
   StartSuspended();
   Controller([](FakeDebugController& c) { c.silent = true; });
