@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "link/device/current_description.h"
 #include "link/device/register_map.h"
 #include "link/modbus/modbus_functions.h"
 
@@ -11,29 +12,6 @@ namespace quarn::debugger {
 namespace {
 
 constexpr std::uint16_t kRunStopInput = 0xF001;
-
-// Addresses of the debug registers the answers are routed by (the register table's rows).
-struct TDebugAddresses {
-  std::uint16_t State;
-  std::uint16_t Suspended;
-  std::uint16_t CurrentIndex;
-  std::uint16_t OperandError;
-  std::uint16_t OperandValue;
-  std::uint16_t OperandSignal;
-  link::TDC_Record BreakpointLine;
-  link::TDC_Record BreakpointActive;
-};
-
-TDebugAddresses Addresses() {
-  return {link::FindParameterRecord("READ_DEBUG_STATE").Address,
-          link::FindParameterRecord("READ_DEBUG_SUSPENDED").Address,
-          link::FindParameterRecord("READ_DEBUG_CURRENT_INDEX").Address,
-          link::FindParameterRecord("READ_DEBUG_OPERAND_RW_ERROR").Address,
-          link::FindParameterRecord("READ_DEBUG_OPERAND_VALUE").Address,
-          link::FindParameterRecord("READ_DEBUG_OPERAND_SIGNAL").Address,
-          link::FindParameterRecord("GET_BREAKPOINT_LINE"),
-          link::FindParameterRecord("GET_BREAKPOINT_ACTIVE")};
-}
 
 // A flag answer of 0 or 1; anything else is ignored.
 std::optional<bool> Flag(const link::TAcceptedAnswer& answer) {
@@ -56,9 +34,28 @@ void TDebugChanges::Merge(const TDebugChanges& other) {
   BreakPoints |= other.BreakPoints;
 }
 
+// Looked up once per model: the answers come in the hundreds a second.
+const TDebugModel::TAddresses& TDebugModel::Addresses() {
+  const link::TDeviceDescription* model = &link::CurrentDescription();
+  if (model == addresses_of_) return addresses_;
+  addresses_of_ = model;
+  const auto address = [](std::string_view name) {
+    return link::FindParameterRecord(name).Address;
+  };
+  addresses_ = {address("READ_DEBUG_STATE"),
+                address("READ_DEBUG_SUSPENDED"),
+                address("READ_DEBUG_CURRENT_INDEX"),
+                address("READ_DEBUG_OPERAND_RW_ERROR"),
+                address("READ_DEBUG_OPERAND_VALUE"),
+                address("READ_DEBUG_OPERAND_SIGNAL"),
+                link::FindParameterRecord("GET_BREAKPOINT_LINE"),
+                link::FindParameterRecord("GET_BREAKPOINT_ACTIVE")};
+  return addresses_;
+}
+
 TDebugChanges TDebugModel::Apply(const link::TAcceptedAnswer& answer) {
-  const TDebugAddresses at = Addresses();
   std::lock_guard lock(mutex_);
+  const TAddresses& at = Addresses();
   TDebugChanges changes;
   if (answer.Function == link::kReadInputs) {
     if (answer.Address == kRunStopInput) {
@@ -140,7 +137,7 @@ TDebugChanges TDebugModel::SetOperandError(bool on) {
 // A line answer at base + k replaces the line of entry k; an activity answer at base + k sets
 // entry k + i from its bit i, for every bit it carries.
 TDebugChanges TDebugModel::TakeBreakPoints(const link::TAcceptedAnswer& answer) {
-  const TDebugAddresses at = Addresses();
+  const TAddresses& at = Addresses();
   TDebugChanges changes;
   const auto store = [&](std::size_t k, auto change) {
     if (k >= breakpoints_.size() || k >= 32) return;

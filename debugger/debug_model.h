@@ -13,6 +13,7 @@
 
 #include "debugger/debug_requests.h"
 #include "debugger/watch_list.h"
+#include "link/device/device_description.h"
 #include "link/session/controller_state.h"
 #include "program_model/program_code.h"
 
@@ -98,6 +99,19 @@ class TDebugModel {
   TDebugOperand Probe() const;
 
  private:
+  // Addresses of the debug registers the answers are routed by (the register table's rows).
+  struct TAddresses {
+    std::uint16_t State = 0;
+    std::uint16_t Suspended = 0;
+    std::uint16_t CurrentIndex = 0;
+    std::uint16_t OperandError = 0;
+    std::uint16_t OperandValue = 0;
+    std::uint16_t OperandSignal = 0;
+    link::TDC_Record BreakpointLine;
+    link::TDC_Record BreakpointActive;
+  };
+  const TAddresses& Addresses();  // mutex_ held
+
   TDebugChanges SetDebugging(bool on);
   TDebugChanges SetSuspended(bool on);
   TDebugChanges SetCurrentInstruction(std::int32_t index);
@@ -108,6 +122,8 @@ class TDebugModel {
   void ForTarget(const TReadTarget& target, Change change);
 
   mutable std::mutex mutex_;
+  const link::TDeviceDescription* addresses_of_ = nullptr;
+  TAddresses addresses_;
   TSessionState session_;
   bool refresh_needed_ = true;
   bool index_shown_ = false;  // the current index was shown since the program was suspended
