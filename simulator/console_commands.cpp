@@ -1,5 +1,6 @@
 #include "simulator/console_commands.h"
 
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -26,9 +27,18 @@ std::string State(TController& controller) {
   for (int flag = 0; flag < kErrorFlagCount; ++flag) {
     errors.push_back(controller.ErrorFlag(static_cast<TErrorFlag>(flag)) ? '1' : '0');
   }
+  std::string programError(texts::kConsoleNoProgramError);
+  if (controller.ErrorFlag(kErrorUserProgram)) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%04X", controller.UserErrorCode());
+    programError = std::string(code) + " line " + std::to_string(controller.UserErrorLine());
+  }
+  const engine::TEngine& engine = controller.Runner().Engine();
   return std::string(controller.Running() ? texts::kConsoleRun : texts::kConsoleStop) + " X0-7 " +
          Bits(controller.Inputs()) + " Y0-7 " + Bits(controller.Outputs()) + " position " +
-         std::to_string(controller.Position()) + " errors " + errors;
+         std::to_string(controller.Position()) + " errors " + errors + " scans " +
+         std::to_string(engine.ScanCount()) + " index " + std::to_string(engine.CurrentIndex()) +
+         " program-error " + programError;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //   run | stop          the RUN/STOP switch
 //   x N 0|1             input XN (N is 0 to 7)
 //   clear               clear the error flags and codes
-//   state               print RUN/STOP, inputs, outputs, position and the error flags
+//   state               print RUN/STOP, inputs, outputs, position, the error flags, and of the
+//                       program the scans, the current index and its error (code and line)
 //   help                list the commands
 // An empty line does nothing. Each command answers one line.
 #pragma once

@@ -1,6 +1,7 @@
 #include "simulator/controller.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "link/device/device_models.h"
 #include "link/device/register_map.h"
@@ -10,7 +11,15 @@
 namespace quarn::simulator {
 namespace {
 
-constexpr int kInputCount = 8;
+// The eight terminals of a bit array, bit i = terminal i.
+template <std::size_t kSize>
+std::uint8_t Terminals(const std::array<std::uint8_t, kSize>& levels) {
+  std::uint8_t bits = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kInputCount); ++i) {
+    bits = static_cast<std::uint8_t>(bits | ((levels[i] & 1U) << i));
+  }
+  return bits;
+}
 
 std::uint32_t Key(TTable table, std::uint16_t address) {
   return (static_cast<std::uint32_t>(table) << 16) | address;
@@ -53,10 +62,26 @@ TController::TController(const TControllerConfig& config,
       memory_({description.HighestMainLine, description.HighestServiceLine, description.PacketLines,
                description.StoredWords, description.EndApiNumber},
               config.RomBusyTime),
-      running_(config.Running) {
+      motion_registers_(description),
+      runner_(motion_registers_.FirstRegister()) {
   bank_.AddFields(description_.Fields);
   for (const TRoleRow& row : ControllerRoleRows()) Bind(row);
+  // A forced value is any 32-bit value its operand can hold (a D register holds negative
+  // ones), whatever range the table's row gives the register.
+  const TPlace force = PlaceOf(TRole::ForceValue);
+  bank_.AddRule({force.Table, force.Address, 2, INT32_MIN, INT32_MAX});
   SetDefaults();
+  // The parameters' defaults are the data registers' first values.
+  motion_registers_.ForEachCell([this](TTable table, std::uint16_t address, int d) {
+    Operands().D[static_cast<std::size_t>(d)] =
+        static_cast<std::int16_t>(bank_.Get(table, address));
+  });
+  runner_.Engine().SetMotor(&program_motor_);
+  runner_.Engine().SetClockOrigin(std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+  origin_ = now_ = clock_();
+  if (config.Running) SetRunning(true);
 }
 
 void TController::Bind(const TRoleRow& row) {
@@ -88,7 +113,8 @@ void TController::Bind(const TRoleRow& row) {
   for (std::uint32_t i = 0; i < count && address + i <= 0xFFFFU; ++i) {
     const TBinding binding{row.Role, static_cast<std::uint16_t>(i)};
     const std::uint32_t key = Key(table, static_cast<std::uint16_t>(address + i));
-    if (reads) read_roles_.try_emplace(key, binding);
+    // A written coil reads back through its role too (a session coil reads the session).
+    if (reads || (writes && table == TTable::Coils)) read_roles_.try_emplace(key, binding);
     if (writes) write_roles_.try_emplace(key, binding);
   }
 }
@@ -173,9 +199,9 @@ std::optional<std::uint16_t> TController::LiveValue(TTable table, std::uint16_t 
     case TRole::RunStop:
       return bit(running_);
     case TRole::Outputs:
-      return bit(((outputs_ >> offset) & 1) != 0);
+      return bit(((Outputs() >> offset) & 1) != 0);
     case TRole::Inputs:
-      return bit(((inputs_ >> offset) & 1) != 0);
+      return bit(((Inputs() >> offset) & 1) != 0);
     case TRole::ErrorFlags:
       return bit(offset < kErrorFlagCount && ErrorFlag(static_cast<TErrorFlag>(offset)));
     case TRole::ErrorCodes: {
@@ -197,17 +223,22 @@ std::optional<std::uint16_t> TController::LiveValue(TTable table, std::uint16_t 
       refusal = memory_.SectorWord(offset, word);
       return word;
     }
-    case TRole::Position:
-      return Half(static_cast<std::uint32_t>(motion_.Position(now)), offset);
-    case TRole::MotorStatus:
-      return motion_.Status(now);
-    case TRole::CurrentSpeed:
-      return Half(static_cast<std::uint32_t>(motion_.Speed(now)), offset);
+    case TRole::DebugStart:
     case TRole::DebugState:
-      return bit(bank_.Get(TTable::Coils, PlaceOf(TRole::DebugStart).Address) != 0);
+      return bit(runner_.Debugging());
+    case TRole::DebugSuspend:
     case TRole::DebugSuspended:
-      return bit(bank_.Get(TTable::Coils, PlaceOf(TRole::DebugStart).Address) != 0 &&
-                 bank_.Get(TTable::Coils, PlaceOf(TRole::DebugSuspend).Address) != 0);
+      return bit(runner_.Suspended());
+    case TRole::DebugStep:
+      return bit(runner_.StepMode());
+    case TRole::DebugIndex:
+      return static_cast<std::uint16_t>(runner_.Engine().CurrentIndex() & 0xFFFFU);
+    case TRole::OperandError:
+      return bit(operand_error_);
+    case TRole::OperandValue:
+      return Half(static_cast<std::uint32_t>(operand_value_), offset);
+    case TRole::OperandSignal:
+      return operand_signal_;
     default:
       return std::nullopt;
   }
@@ -217,6 +248,7 @@ TException TController::ReadValues(TTable table, std::uint16_t address, std::uin
                                    std::vector<std::uint16_t>& values) {
   if (!bank_.CanRead(table, address, count)) return TException::IllegalDataAddress;
   const auto now = clock_();
+  BeginRequest(now);
   values.clear();
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto at = static_cast<std::uint16_t>(address + i);
@@ -248,13 +280,9 @@ TException TController::WriteRegisters(std::uint16_t address,
   const auto count = static_cast<std::uint32_t>(values.size());
   if (!bank_.CanWrite(TTable::Holding, address, count)) return TException::IllegalDataAddress;
   const auto now = clock_();
-  // Half of a 32-bit position may be written: the other half is the live one. Only a write
-  // that reaches the position's two registers looks at them, so only such a write copies it.
-  const std::uint32_t position = PlaceOf(TRole::Position).Address;
-  if (address < position + 2 && position < address + count) {
-    bank_.Set32(TTable::Holding, static_cast<std::uint16_t>(position),
-                static_cast<std::uint32_t>(motion_.Position(now)));
-  }
+  // The bank now holds the live values, so half of a 32-bit value (the position) is checked
+  // and kept with the other half as it is.
+  BeginRequest(now);
   if (!bank_.ValuesFit(TTable::Holding, address, values)) return TException::IllegalDataValue;
   std::vector<TRole> touched;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -265,7 +293,9 @@ TException TController::WriteRegisters(std::uint16_t address,
       touched.push_back(binding->Role);
     }
   }
+  PushData(address, count);
   for (const TRole role : touched) RegisterAction(role, now);
+  motion_registers_.TakePosition(motion_, now, Operands());
   return TException::None;
 }
 
@@ -278,12 +308,11 @@ void TController::RegisterAction(TRole role, TControllerClock::time_point now) {
     case TRole::PacketQuantity:
       memory_.SetPacketQuantity(value(TRole::PacketQuantity));
       break;
-    case TRole::Position:
-      motion_.SetPosition(
-          static_cast<std::int32_t>(bank_.Get32(TTable::Holding, PlaceOf(TRole::Position).Address)),
-          now);
+    case TRole::BreakpointLine:
+      ApplyBreakpointLines();
       break;
     default:
+      (void)now;
       break;
   }
 }
@@ -294,6 +323,7 @@ TException TController::WriteCoils(std::uint16_t address, const std::vector<bool
   std::vector<std::uint16_t> values(bits.begin(), bits.end());
   if (!bank_.ValuesFit(TTable::Coils, address, values)) return TException::IllegalDataValue;
   const auto now = clock_();
+  BeginRequest(now);
   // Every refusal is found before anything changes.
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::optional<TBinding> binding =
@@ -308,9 +338,10 @@ TException TController::WriteCoils(std::uint16_t address, const std::vector<bool
     const auto at = static_cast<std::uint16_t>(address + i);
     bank_.Set(TTable::Coils, at, values[i]);
     if (const std::optional<TBinding> binding = Binding(TTable::Coils, at, true)) {
-      CoilAction(binding->Role, bits[i], now);
+      CoilAction(binding->Role, bits[i], binding->Offset, now);
     }
   }
+  motion_registers_.TakePosition(motion_, now, Operands());
   return TException::None;
 }
 
@@ -331,7 +362,8 @@ TException TController::CoilRefusal(TRole role, bool on, TControllerClock::time_
   }
 }
 
-void TController::CoilAction(TRole role, bool on, TControllerClock::time_point now) {
+void TController::CoilAction(TRole role, bool on, std::uint16_t offset,
+                             TControllerClock::time_point now) {
   switch (role) {
     case TRole::ClearErrors:
       if (on) ClearErrors();
@@ -358,21 +390,42 @@ void TController::CoilAction(TRole role, bool on, TControllerClock::time_point n
       if (on) memory_.StartPacket(now);
       return;
     case TRole::ApplyCommand:
-      if (on) {
-        until_input_ = bank_.Get(TTable::Holding, PlaceOf(TRole::UntilInput).Address) % kInputCount;
-        motion_.Apply(MotionSetup(), now);
-      }
+      if (on) ApplyMotion(now);
       return;
     case TRole::Torque:
-      if (on) motion_.Energise(now);
+      if (on) motion_.Energise(motion_registers_.Currents(Operands()), now);
       return;
     case TRole::HardStop:
-    case TRole::SlowStop:
-      if (on) motion_.Stop(false, now);
-      return;
     case TRole::HardHiz:
+      if (on) motion_.Stop(TStopKind::Hard, role == TRole::HardHiz, now);
+      return;
+    case TRole::SlowStop:
     case TRole::SlowHiz:
-      if (on) motion_.Stop(true, now);
+      if (on) motion_.Stop(TStopKind::Soft, role == TRole::SlowHiz, now);
+      return;
+    case TRole::DebugStart:
+      runner_.SetDebugging(on);
+      return;
+    case TRole::DebugSuspend:
+      Settle(runner_.SetSuspended(on, Micros(now)), now);
+      return;
+    case TRole::DebugStep:
+      runner_.SetStepMode(on);
+      return;
+    case TRole::OperandRead:
+      if (on) ReadDebugOperand();
+      return;
+    case TRole::OperandEdit:
+      if (on) EditDebugOperand(now);
+      return;
+    case TRole::CancelValue:
+      if (on) runner_.Engine().ReleaseForcedValues();
+      return;
+    case TRole::CancelSignal:
+      if (on) runner_.Engine().ReleaseForcedSignals();
+      return;
+    case TRole::BreakpointActive:
+      runner_.SetBreakpointActive(offset, on);
       return;
     default:
       return;
@@ -389,30 +442,24 @@ program_model::InstructionImage TController::ImageRegisters() const {
   return image;
 }
 
-TMotionSetup TController::MotionSetup() const {
-  const auto word = [this](TRole role) {
-    return bank_.Get(TTable::Holding, PlaceOf(role).Address);
-  };
-  const auto dword = [this](TRole role) {
-    return static_cast<std::int32_t>(bank_.Get32(TTable::Holding, PlaceOf(role).Address));
-  };
-  TMotionSetup setup;
-  setup.Command = word(TRole::MotionCommand);
-  setup.Speed = dword(TRole::MaxSpeed);
-  setup.Forward = word(TRole::Direction) != 0;
-  setup.Target = dword(TRole::Target);
-  setup.InputLevel = ((inputs_ >> until_input_) & 1) != 0;
-  return setup;
-}
-
 // ---- state for the front end and tests
 
 void TController::SetInput(int index, bool on) {
   if (index < 0 || index >= kInputCount) return;
-  const auto mask = static_cast<std::uint8_t>(1U << index);
-  const bool was = (inputs_ & mask) != 0;
-  inputs_ = static_cast<std::uint8_t>(on ? inputs_ | mask : inputs_ & ~mask);
-  if (was != on && index == until_input_) motion_.InputChanged(on, clock_());
+  const bool was = ((Inputs() >> index) & 1) != 0;
+  runner_.Engine().SetInput(index, on);
+  InputChanged(index, was, clock_());
+}
+
+std::uint8_t TController::Inputs() const { return Terminals(runner_.Engine().Memory().Inputs); }
+
+std::uint8_t TController::Outputs() const { return Terminals(runner_.Engine().Memory().Outputs); }
+
+void TController::SetOutputs(std::uint8_t bits) {
+  auto& outputs = Operands().Outputs;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kInputCount); ++i) {
+    outputs[i] = static_cast<std::uint8_t>((static_cast<unsigned>(bits) >> i) & 1U);
+  }
 }
 
 void TController::SetErrorFlag(TErrorFlag flag, bool on) {
@@ -458,6 +505,7 @@ void TController::ClearErrors() {
   battery_error_ = modbus_error_ = user_error_ = false;
   SetErrorCodes(0, 0, 0);
   memory_.ClearRomError();
+  motion_registers_.ClearError(Operands());
 }
 
 bool TController::LoadProgram(TProgramSlot slot, const std::vector<std::string>& lines,
@@ -481,6 +529,8 @@ bool TController::LoadProgram(TProgramSlot slot, const std::vector<std::string>&
     return false;
   }
   memory_.Load(slot, std::move(images));
+  // A program loaded into a running controller runs from its start.
+  if (running_ && slot == TProgramSlot::Main) StartProgram(clock_());
   return true;
 }
 
@@ -495,8 +545,11 @@ std::vector<std::string> TController::ProgramListing(TProgramSlot slot) const {
 }
 
 std::uint16_t TController::Peek(TTable table, std::uint16_t address) {
+  const auto now = clock_();
+  ShowMotion(now);
+  PullData();
   TException refusal = TException::None;
-  return LiveValue(table, address, clock_(), refusal).value_or(bank_.Get(table, address));
+  return LiveValue(table, address, now, refusal).value_or(bank_.Get(table, address));
 }
 
 void TController::Poke(TTable table, std::uint16_t address, std::uint16_t value) {

@@ -10,11 +10,17 @@
 // Behaviour is bound to the rows by name: identification (GET_HW, GET_FW, GET_BOOTLOADER and
 // the map versions from the description's version words), run/stop, inputs and outputs, the
 // five error flags with their codes and line (CLR_ERRORS clears them), the program memory
-// (program_memory.h), the motion registers (motion_model.h), and the debug state, which
-// follows the START_DEBUG and DEBUG_SUSPEND_PROG coils. Every other register holds what was
-// written to it. In RUN the controller refuses to replace its program (exception 04).
+// (program_memory.h), the motor (motion_model.h) whose parameters live in the user program's
+// data registers (motion_registers.h), and the user program with its debug contract
+// (program_runner.h). Every other register holds what was written to it. In RUN the controller
+// refuses to replace its program (exception 04).
 //
-// Not thread-safe: TSimulator serialises the server and its callers with one lock.
+// RUN runs the main program: Tick() is one scan at the controller's time. A fault of the
+// program raises the user-program error (flag 4, its code at 0xE004, the instruction in
+// GET_USER_PROG_ERROR_LINE); the program stays stopped until the errors are cleared and RUN is
+// chosen again. STOP and a fault turn the outputs off and bring the motor to a smooth stop.
+//
+// Not thread-safe: TSimulator serialises the server, its scans and its callers with one lock.
 #pragma once
 
 #include <chrono>
@@ -30,7 +36,9 @@
 #include "link/device/device_description.h"
 #include "simulator/controller_roles.h"
 #include "simulator/motion_model.h"
+#include "simulator/motion_registers.h"
 #include "simulator/program_memory.h"
+#include "simulator/program_runner.h"
 #include "simulator/register_bank.h"
 #include "simulator/slave_data.h"
 
@@ -60,6 +68,8 @@ enum TErrorFlag : std::uint8_t {
   kErrorUserProgram = 4,
 };
 inline constexpr int kErrorFlagCount = 5;
+// Inputs X0..X7 and outputs Y0..Y7 are wired to the controller's terminals.
+inline constexpr int kInputCount = 8;
 
 class TController final : public TSlaveData {
  public:
@@ -77,15 +87,22 @@ class TController final : public TSlaveData {
   const TControllerConfig& Config() const { return config_; }
 
   // The state a controller's panel, wiring or program would change.
-  void SetRunning(bool running) { running_ = running; }
+  void SetRunning(bool running);
   bool Running() const { return running_; }
-  void SetInput(int index, bool on);                       // X0..X7
-  void SetOutputs(std::uint8_t bits) { outputs_ = bits; }  // Y0..Y7, bit i = Yi
-  std::uint8_t Inputs() const { return inputs_; }
-  std::uint8_t Outputs() const { return outputs_; }
+  void SetInput(int index, bool on);   // X0..X7
+  void SetOutputs(std::uint8_t bits);  // Y0..Y7, bit i = Yi
+  std::uint8_t Inputs() const;
+  std::uint8_t Outputs() const;
+
+  // One scan of the user program at the controller's time (nothing in STOP).
+  void Tick();
+  TProgramRunner& Runner() { return runner_; }
+  const TProgramRunner& Runner() const { return runner_; }
   void SetErrorFlag(TErrorFlag flag, bool on);  // battery, Modbus, user program
   void SetErrorCodes(std::uint16_t modbusCode, std::uint16_t userCode, std::uint16_t userLine);
   bool ErrorFlag(TErrorFlag flag) const;
+  std::uint16_t UserErrorCode() const { return user_code_; }
+  std::uint16_t UserErrorLine() const { return user_line_; }
   void ClearErrors();
 
   // The program memory, for preloading and inspection.
@@ -99,13 +116,15 @@ class TController final : public TSlaveData {
 
   TMotionModel& Motion() { return motion_; }
   std::int32_t Position() { return motion_.Position(clock_()); }
+  // The user program's operands (the motor's parameters among them).
+  engine::TOperandMemory& Operands() { return runner_.Engine().Memory(); }
 
   // The raw content of any address, for tests; Poke bypasses every rule.
   std::uint16_t Peek(TTable table, std::uint16_t address);
   void Poke(TTable table, std::uint16_t address, std::uint16_t value);
 
   // The controller's time; tests may drive it by hand.
-  void SetClock(std::function<TControllerClock::time_point()> clock) { clock_ = std::move(clock); }
+  void SetClock(std::function<TControllerClock::time_point()> clock);
 
  private:
   struct TBinding {
@@ -115,6 +134,18 @@ class TController final : public TSlaveData {
   struct TPlace {
     TTable Table;
     std::uint16_t Address;
+  };
+
+  // The motor instructions of the program act on the controller's motor.
+  class TProgramMotor final : public engine::TEngineMotor {
+   public:
+    explicit TProgramMotor(TController& controller) : controller_(controller) {}
+    void Spin() override;
+    void Torque() override;
+    void Stop(engine::TMotorStop stop) override;
+
+   private:
+    TController& controller_;
   };
 
   TController(const TControllerConfig& config, const link::TDeviceDescription& description);
@@ -129,24 +160,41 @@ class TController final : public TSlaveData {
   std::optional<std::uint16_t> LiveValue(TTable table, std::uint16_t address,
                                          TControllerClock::time_point now, TException& refusal);
   TException CoilRefusal(TRole role, bool on, TControllerClock::time_point now) const;
-  void CoilAction(TRole role, bool on, TControllerClock::time_point now);
+  void CoilAction(TRole role, bool on, std::uint16_t offset, TControllerClock::time_point now);
   void RegisterAction(TRole role, TControllerClock::time_point now);
   program_model::InstructionImage ImageRegisters() const;
-  TMotionSetup MotionSetup() const;
+
+  // Time, the program and the motor (controller_program.cpp).
+  engine::TMicros Micros(TControllerClock::time_point now) const;
+  void BeginRequest(TControllerClock::time_point now);
+  void ShowMotion(TControllerClock::time_point now);
+  void PullData();
+  void PushData(std::uint16_t address, std::uint32_t count);
+  void StartProgram(TControllerClock::time_point now);
+  void Settle(engine::TRunEnd end, TControllerClock::time_point now);
+  void ApplyMotion(TControllerClock::time_point now);
+  void MotorError(std::uint16_t bits, TControllerClock::time_point now);
+  void InputChanged(int index, bool was, TControllerClock::time_point now);
+  void ReadDebugOperand();
+  void EditDebugOperand(TControllerClock::time_point now);
+  void ApplyBreakpointLines();
 
   TControllerConfig config_;
   const link::TDeviceDescription& description_;
   TRegisterBank bank_;
   TProgramMemory memory_;
   TMotionModel motion_;
+  TMotionRegisters motion_registers_;
+  TProgramRunner runner_;
+  TProgramMotor program_motor_{*this};
   std::unordered_map<std::uint32_t, TBinding> read_roles_;
   std::unordered_map<std::uint32_t, TBinding> write_roles_;
   std::unordered_map<std::uint8_t, TPlace> role_places_;
   std::function<TControllerClock::time_point()> clock_ = [] { return TControllerClock::now(); };
+  TControllerClock::time_point origin_;  // the program's time 0
+  TControllerClock::time_point now_;     // of the request or scan in progress
 
   bool running_ = false;
-  std::uint8_t inputs_ = 0;
-  std::uint8_t outputs_ = 0;
   bool battery_error_ = false;
   bool modbus_error_ = false;
   bool user_error_ = false;
@@ -154,6 +202,10 @@ class TController final : public TSlaveData {
   std::uint16_t user_code_ = 0;
   std::uint16_t user_line_ = 0;
   int until_input_ = 0;  // the input the running go-until watches
+  // The operand read last through the debug registers.
+  bool operand_error_ = false;
+  std::int32_t operand_value_ = 0;
+  std::uint8_t operand_signal_ = 0;
 };
 
 }  // namespace quarn::simulator

@@ -59,14 +59,28 @@ constexpr TRoleRow kRoleRows[] = {
     {TRole::HardHiz, "SET_HARD_HIZ"},
     {TRole::SlowStop, "SET_SLOW_STOP"},
     {TRole::SlowHiz, "SET_SLOW_HIZ"},
-    // Debugging: the state reads follow the session coils.
+    // Debugging: the session, the operand read and edit, the four breakpoints (lines in
+    // holding registers, activity in coils).
     {TRole::DebugStart, "START_DEBUG"},
     {TRole::DebugSuspend, "DEBUG_SUSPEND_PROG"},
+    {TRole::DebugStep, "DEBUG_SINGLE_STEP_PROG"},
     {TRole::DebugState, "READ_DEBUG_STATE"},
     {TRole::DebugSuspended, "READ_DEBUG_SUSPENDED"},
-    // The four breakpoints: lines in holding registers, activity in coils.
-    {TRole::Plain, {}, TTable::Holding, 0x6200, 4, kRoleReadWrite},
-    {TRole::Plain, {}, TTable::Coils, 0x6200, 4, kRoleReadWrite},
+    {TRole::DebugIndex, "READ_DEBUG_CURRENT_INDEX"},
+    {TRole::OperandSize, "READ_DEBUG_OPERAND_SIZE"},
+    {TRole::OperandType, "READ_DEBUG_OPERAND_TYPE"},
+    {TRole::OperandIndex, "READ_DEBUG_OPERAND_INDEX"},
+    {TRole::OperandRead, "READ_DEBUG_OPERAND_REQUEST"},
+    {TRole::OperandEdit, "EDIT_DEBUG_OPERAND_REQUEST"},
+    {TRole::OperandError, "READ_DEBUG_OPERAND_RW_ERROR"},
+    {TRole::OperandValue, "READ_DEBUG_OPERAND_VALUE"},
+    {TRole::OperandSignal, "READ_DEBUG_OPERAND_SIGNAL"},
+    {TRole::ForceValue, "SET_DEBUG_OPERAND_VALUE"},
+    {TRole::ForceSignal, "SET_DEBUG_OPERAND_SIGNAL"},
+    {TRole::CancelValue, "CANCEL_DEBUG_OPERAND_VALUE"},
+    {TRole::CancelSignal, "CANCEL_DEBUG_OPERAND_SIGNAL"},
+    {TRole::BreakpointLine, {}, TTable::Holding, 0x6200, 4, kRoleReadWrite},
+    {TRole::BreakpointActive, {}, TTable::Coils, 0x6200, 4, kRoleReadWrite},
 };
 
 }  // namespace

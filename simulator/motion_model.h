@@ -1,15 +1,28 @@
-// A simple model of the motor: enough for the direct-control panel and the status display.
+// The motor: a profile of speed and position driven by the motion registers.
 //
-// The motor runs at the maximum speed at once (no ramps). A continuous run goes on in its
-// direction until a stop; a move (relative step, go to a position, go home) goes towards its
-// target and stops there; a go-until runs in its direction until the chosen input shows the
-// chosen edge. Stops are immediate; the two HiZ stops also de-energise the motor, a new motion
-// or applying the currents energises it again. The position is a 32-bit step count that wraps
-// like the controller's register.
+// Units. Speeds are full steps per second, accelerations full steps per second squared, the
+// position counts microsteps (a full step is 2^code microsteps for the microstep code 0..8).
+// The position is the 32-bit register's value and wraps like it.
 //
-// Status bits as the status display reads them: bit 0 motor not energised (HiZ), bit 1
-// stopped or holding, bit 2 accelerating, bit 3 decelerating, bit 4 at constant speed, bit 5 a
-// move is in progress, bit 6 a continuous run is in progress.
+// Profiles. A motion starts at the minimum speed (moves start from standstill when the minimum
+// speed is calculated automatically), accelerates with the acceleration up to the maximum speed
+// and decelerates with the deceleration so that a move ends exactly on its target: a trapezoid,
+// or a triangle when the move is too short to reach the maximum speed. A new command takes the
+// motor from the speed it has; a motor running the other way first decelerates to a standstill.
+//
+// Commands (the command register): 0 run on in the set direction; 1 move by the target register
+// as an offset (forward: +offset, backward: -offset); 2 go to the target position the shortest
+// way; 3 go to it in the set direction; 4 go home (to 0 the shortest way); 5-8 go in the set
+// direction until the go-until input rises, then a smooth stop (5, 6) or a hard stop (7, 8);
+// 9, 10 go at the minimum speed until the input falls, then a hard stop. The odd codes 5, 7, 9
+// check the input first and do not move when it already shows the level the edge leads to.
+//
+// Stops: hard (at once), soft (with the deceleration), each either holding the motor or
+// de-energising it (HiZ). Any command, and applying the currents, energises it again.
+//
+// Status bits: 0 motor not energised (HiZ), 1 stopped or holding, 2 accelerating,
+// 3 decelerating, 4 at constant speed, 5 a move is in progress (moves, go home, go-until),
+// 6 a continuous run is in progress.
 #pragma once
 
 #include <chrono>
@@ -42,46 +55,85 @@ inline constexpr std::uint16_t kStatusConstSpeed = 1U << 4;
 inline constexpr std::uint16_t kStatusBusyMove = 1U << 5;
 inline constexpr std::uint16_t kStatusBusyRun = 1U << 6;
 
-// What a motion command reads from the motion registers when it is applied.
+// The speed and current settings a command runs with, read from the motion registers.
+struct TMotionProfile {
+  double MaxSpeed = 100;      // full steps per second
+  double MinSpeed = 100;      // the speed a motion starts and ends at
+  bool AutoMinSpeed = true;   // moves start from standstill instead of the minimum speed
+  double Acceleration = 100;  // full steps per second squared
+  double Deceleration = 100;
+  double EmergencyDeceleration = 0;  // 0: the model has none; the deceleration serves
+  int MicrostepCode = 0;             // 0..8: 2^code microsteps a full step
+};
+
+// What a motion command reads when it is applied.
 struct TMotionSetup {
   std::uint16_t Command = kCmdRun;
-  std::int32_t Speed = 0;   // steps per second, from the maximum speed
+  TMotionProfile Profile;
   bool Forward = true;      // the direction register: 1 forward
-  std::int32_t Target = 0;  // the target register: a position, or the step of a move
+  std::int32_t Target = 0;  // the target register: a position, or the offset of a move
   bool InputLevel = false;  // the level of the go-until input when the command starts
 };
 
+// The phase currents applied by TORQUE, in mA.
+struct TMotorCurrents {
+  int Acceleration = 0;
+  int Deceleration = 0;
+  int Run = 0;
+  int Hold = 0;
+};
+
+enum class TStopKind : std::uint8_t { Hard, Soft, Emergency };
+
 class TMotionModel {
  public:
-  // Starts a motion command; an unknown command changes nothing.
-  void Apply(const TMotionSetup& setup, TMotionClock::time_point now);
-  // Stops at once; `hiZ` de-energises the motor.
-  void Stop(bool hiZ, TMotionClock::time_point now);
-  void Energise(TMotionClock::time_point now);
+  // Starts a motion command; false (nothing changes) for a code outside 0..10.
+  bool Apply(const TMotionSetup& setup, TMotionClock::time_point now);
+  void Stop(TStopKind kind, bool hiZ, TMotionClock::time_point now);
+  // Applies the currents and energises the motor.
+  void Energise(const TMotorCurrents& currents, TMotionClock::time_point now);
   void SetPosition(std::int32_t position, TMotionClock::time_point now);
   // The go-until input changed to `level`.
   void InputChanged(bool level, TMotionClock::time_point now);
 
   std::int32_t Position(TMotionClock::time_point now);
-  std::int32_t Speed(TMotionClock::time_point now);
+  std::int32_t Speed(TMotionClock::time_point now);  // full steps per second, unsigned
   std::uint16_t Status(TMotionClock::time_point now);
   bool Moving(TMotionClock::time_point now);
+  const TMotorCurrents& Currents() const { return currents_; }
 
  private:
-  enum class TKind : std::uint8_t { Idle, Run, Move, GoUntil };
+  enum class TKind : std::uint8_t { Idle, Run, Move, GoUntil, Release, Stopping };
+  enum class TPhase : std::uint8_t { Steady, Accelerating, Decelerating };
+  struct TSegment {
+    double Acceleration = 0;  // signed, microsteps per second squared
+    double Duration = 0;      // seconds; infinity while nothing changes
+  };
 
   void Advance(TMotionClock::time_point now);
-  void Begin(TKind kind, bool forward, std::int32_t speed, TMotionClock::time_point now);
+  TSegment NextSegment();
+  TSegment SpeedTowards(double wanted);
+  TSegment MoveSegment();
+  void Finish();
+  void StartPhase();
+  void Begin(TKind kind, int direction, TMotionClock::time_point now);
+  double Scale() const;
 
   TKind kind_ = TKind::Idle;
+  TPhase phase_ = TPhase::Steady;
   bool energised_ = true;
-  bool forward_ = true;
-  std::int32_t speed_ = 0;
-  std::int64_t position_ = 0;         // steps, not yet wrapped
-  double fraction_ = 0;               // part of a step covered since the last whole step
-  std::int64_t target_ = 0;           // of a move
-  bool until_rising_ = true;          // of a go-until: the edge it waits for
-  TMotionClock::time_point since_{};  // time the position was last brought up to date
+  bool hiz_after_stop_ = false;
+  std::uint16_t busy_bit_ = 0;
+  int direction_ = 1;             // of a run or go-until: +1 forward, -1 backward
+  double position_ = 0;           // microsteps, not wrapped
+  double velocity_ = 0;           // microsteps per second, signed
+  double target_ = 0;             // of a move, microsteps
+  double stop_deceleration_ = 0;  // of a stop in progress, microsteps per second squared
+  bool until_rising_ = true;      // of a go-until: the edge it waits for
+  bool until_soft_ = true;        // of a go-until: a smooth stop at the edge
+  TMotionProfile profile_;
+  TMotorCurrents currents_;
+  TMotionClock::time_point since_{};  // time the state was last brought up to date
 };
 
 }  // namespace quarn::simulator

@@ -48,6 +48,7 @@ TException TProgramMemory::Erase(bool running, TProgramClock::time_point now) {
     return refused;
   }
   Program(slot_) = {};
+  ++generation_;
   rom_error_ = 0;
   busy_until_ = now + busy_time_;
   return TException::None;
@@ -66,6 +67,7 @@ TException TProgramMemory::Store(const program_model::InstructionImage& image, b
   auto& lines = Program(slot_).Lines;
   if (lines.size() <= line_number_) lines.resize(std::size_t{line_number_} + 1);
   lines[line_number_] = image;
+  ++generation_;
   rom_error_ = 0;
   return TException::None;
 }
@@ -73,6 +75,7 @@ TException TProgramMemory::Store(const program_model::InstructionImage& image, b
 TException TProgramMemory::Protect(TProgramSlot slot, bool running) {
   if (const TException refused = CheckProtect(running); refused != TException::None) return refused;
   Program(slot).Protected = true;
+  ++generation_;
   return TException::None;
 }
 
@@ -111,6 +114,16 @@ void TProgramMemory::Load(TProgramSlot slot, std::vector<program_model::Instruct
   TProgram& program = Program(slot);
   program = {};
   program.Lines.assign(lines.begin(), lines.end());
+  ++generation_;
+}
+
+void TProgramMemory::Restore(TProgramSlot slot,
+                             std::vector<std::optional<program_model::InstructionImage>> lines,
+                             bool protectedProgram) {
+  TProgram& program = Program(slot);
+  program.Lines = std::move(lines);
+  program.Protected = protectedProgram;
+  ++generation_;
 }
 
 std::vector<std::uint16_t> TProgramMemory::StoredWords(TProgramSlot slot, std::size_t line) const {

@@ -89,7 +89,17 @@ class TProgramMemory {
 
   // Direct access for the front end and tests.
   void Load(TProgramSlot slot, std::vector<program_model::InstructionImage> lines);
+  // A program as it was kept: its lines (nullopt: never stored) and its read protection.
+  void Restore(TProgramSlot slot, std::vector<std::optional<program_model::InstructionImage>> lines,
+               bool protectedProgram);
+  // Counts the changes of the stored programs, so that a keeper saves only what changed.
+  std::uint64_t Generation() const { return generation_; }
   std::size_t Length(TProgramSlot slot) const { return Program(slot).Lines.size(); }
+  // The stored lines; nullopt for a line inside the program that was never stored.
+  const std::vector<std::optional<program_model::InstructionImage>>& Lines(
+      TProgramSlot slot) const {
+    return Program(slot).Lines;
+  }
   // The stored words of a line as read back; erased words for a line never stored.
   std::vector<std::uint16_t> StoredWords(TProgramSlot slot, std::size_t line) const;
 
@@ -117,6 +127,7 @@ class TProgramMemory {
   std::vector<std::uint16_t> sector_;
   TProgramClock::time_point busy_until_{};
   std::uint16_t rom_error_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace quarn::simulator

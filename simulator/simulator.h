@@ -10,13 +10,20 @@
 //   sim->WithController([](auto& c) { c.SetRunning(true); });
 //   sim->Stop();                                      // also done by the destructor
 //
-// WithController runs its function under the lock that also serialises the served requests,
-// so tests may read and change the controller while the simulator runs.
+// WithController runs its function under the lock that also serialises the served requests
+// and the scans, so tests may read and change the controller while the simulator runs.
+//
+// From creation to destruction a thread of its own scans the controller's program every scan
+// period (a real controller scans whether or not anyone talks to it); a period of zero leaves
+// the scans to whoever calls Tick() through WithController.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "link/port/pseudo_terminal.h"
 #include "link/port/serial_port.h"
@@ -29,6 +36,7 @@ namespace quarn::simulator {
 struct TSimulatorOptions {
   TControllerConfig Controller;
   TServerSettings Server;
+  std::chrono::microseconds ScanPeriod{1000};
 };
 
 class TSimulator {
@@ -63,15 +71,20 @@ class TSimulator {
   }
 
  private:
-  TSimulator(std::unique_ptr<TController> controller, const TServerSettings& settings);
+  TSimulator(std::unique_ptr<TController> controller, const TSimulatorOptions& options);
   bool StartOn(std::unique_ptr<TByteStream> stream);
+
+  void Scan(std::chrono::microseconds period);
 
   std::mutex mutex_;  // guards the controller and the slave
   std::unique_ptr<TController> controller_;
   TModbusSlave slave_;
   link::TPseudoTerminal pty_;
   std::string error_;
-  TSimulatorServer server_;  // last: its thread stops before the members above go
+  TSimulatorServer server_;  // its thread and the scans stop before the members above go
+  std::condition_variable scan_wake_;
+  bool scan_stop_ = false;  // guarded by mutex_
+  std::thread scanner_;
 };
 
 }  // namespace quarn::simulator

@@ -31,12 +31,15 @@ inline constexpr std::string_view kModelChoice = " (one of ";
 inline constexpr std::string_view kModelChoiceEnd = ")";
 inline constexpr std::string_view kWrongProgramLine = "wrong program line ";
 inline constexpr std::string_view kProgramTooLong = "the program has more lines than the memory";
+inline constexpr std::string_view kCannotWriteMemory = "cannot write the program memory file ";
+inline constexpr std::string_view kNotAMemoryFile = "not a program memory file: ";
 
 }  // namespace quarn::simulator::texts
 
 namespace quarn::simulator::texts {
 
 // klem-sim.
+inline constexpr std::string_view kCannotKeepMemory = "cannot keep the program memory: ";
 inline constexpr std::string_view kCannotReadProgram = "cannot read the program file: ";
 inline constexpr std::string_view kCannotServe = "cannot serve: ";
 
@@ -51,5 +54,6 @@ inline constexpr std::string_view kConsoleUnknown = "unknown command (try help):
 inline constexpr std::string_view kConsoleRun = "RUN";
 inline constexpr std::string_view kConsoleStop = "STOP";
 inline constexpr std::string_view kConsoleCleared = "errors cleared";
+inline constexpr std::string_view kConsoleNoProgramError = "none";
 
 }  // namespace quarn::simulator::texts

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/cli/cli_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace quarn::cli {
@@ -12,20 +13,8 @@ namespace {
 
 using test_support::TempFolder;
 using test_support::WriteText;
-
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunWith(const Args& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  Io io{out, err};
-  const int code = RunCli(args, io);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunWith;
 
 const std::string kProgram =
     "LD\tX0\n"
@@ -188,6 +177,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"download", "download --port PATH [OPTIONS]"},
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
+      {"simulate", "simulate [OPTIONS] FILE"},
   };
   const CliRun list = RunWith({"--help"});
   for (const auto& [name, synopsis] : commands) {

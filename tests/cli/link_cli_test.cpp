@@ -7,6 +7,7 @@
 
 #include "link/port/pseudo_terminal.h"
 #include "simulator/simulator.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/quarn-cli/cli.h"
 
@@ -18,23 +19,7 @@ using simulator::TSimulatorOptions;
 using test_support::ReadText;
 using test_support::TempFolder;
 using test_support::WriteText;
-
-struct CliRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCommand(const Args& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  Io io{out, err};
-  CliRun run;
-  run.code = RunCli(args, io);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using testing::CliRun;
 
 const std::string kProgram = "LD\tX0\nOUT\tY0\nMOV\tK3000\tD361\nEND\n";
 
@@ -50,7 +35,7 @@ class LinkCliTest : public ::testing::Test {
   CliRun RunOn(const std::string& command, Args rest = {}) {
     Args args = {command, "--port", sim_->SlavePath()};
     args.insert(args.end(), rest.begin(), rest.end());
-    return RunCommand(args);
+    return testing::RunWith(args);
   }
   // A file of the test's own folder holding bytes; answers its path.
   std::string File(const std::string& name, const std::string& bytes) {
@@ -189,7 +174,7 @@ TEST(LinkCliUsageTest, OptionsAndFiles) {
       {{"info", "--port", "/nonexistent/tty", "--bogus"}, ExitUsage, "'--bogus'"},
   };
   for (const Case& c : cases) {
-    const CliRun run = RunCommand(c.args);
+    const CliRun run = testing::RunWith(c.args);
     EXPECT_EQ(run.code, c.code) << c.args.back() << ": " << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
@@ -198,7 +183,7 @@ TEST(LinkCliUsageTest, OptionsAndFiles) {
 TEST(LinkCliUsageTest, AControllerThatNeverAnswers) {
   link::TPseudoTerminal silent;
   ASSERT_TRUE(silent.Open());
-  const CliRun run = RunCommand({"info", "--port", silent.SlavePath()});
+  const CliRun run = testing::RunWith({"info", "--port", silent.SlavePath()});
   EXPECT_EQ(run.code, ExitRefused);
   EXPECT_EQ(run.out,
             "Wrong connection or data transfer error: Communication failed. Port disconnected\n");

@@ -23,6 +23,8 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_FALSE(d.Running);
   EXPECT_EQ(plain.Line.Options.Server.PaceBaud, 0U);
   EXPECT_FALSE(plain.Line.Options.Server.Faults.Any());
+  EXPECT_EQ(plain.Line.Options.ScanPeriod, std::chrono::milliseconds(1));
+  EXPECT_EQ(plain.Line.StateFile, "");
 
   const TCommandLineResult full = Parse({"--device",
                                          "/dev/ttyUSB0",
@@ -36,6 +38,10 @@ TEST(CommandLine, DefaultsAndEveryOption) {
                                          "--run",
                                          "--program",
                                          "blink.il",
+                                         "--scan-ms",
+                                         "5",
+                                         "--state",
+                                         "memory.txt",
                                          "--pace",
                                          "115200",
                                          "--rom-busy-ms",
@@ -66,6 +72,8 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_TRUE(c.Running);
   EXPECT_EQ(c.RomBusyTime, std::chrono::milliseconds(30));
   EXPECT_EQ(l.ProgramFile, "blink.il");
+  EXPECT_EQ(l.Options.ScanPeriod, std::chrono::milliseconds(5));
+  EXPECT_EQ(l.StateFile, "memory.txt");
   EXPECT_EQ(l.Options.Server.PaceBaud, 115200U);
   EXPECT_DOUBLE_EQ(f.Drop, 0.1);
   EXPECT_DOUBLE_EQ(f.Corrupt, 0.2);
@@ -111,6 +119,8 @@ TEST(CommandLine, BadArgumentsAreRefused) {
       {{"--pty", "--delay-ms", "-1"}, "out of range 0 to 3600000"},
       {{"--pty", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
       {{"--pty", "--model", "KLEM-Z"}, "'KLEM-Z' is not one of KLEM-A ver.2"},
+      {{"--pty", "--scan-ms", "0"}, "--scan-ms: '0' is out of range 1 to 10000"},
+      {{"--pty", "--state", ""}, "--state"},
       {{"--device", ""}, "--device"},
   };
   for (const auto& [args, message] : cases) {

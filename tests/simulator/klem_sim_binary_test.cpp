@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -312,6 +313,58 @@ TEST(KlemSim, ServesItsPtyUntilStandardInputEnds) {
       << log;
 }
 
+// The console's state line, asked for until it holds `wanted` or 3 s have passed.
+std::string StateWith(Process& sim, std::string_view wanted) {
+  std::string state;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    sim.WriteInput("state\n");
+    state = sim.ReadLine(1s);
+    if (state.find(wanted) != std::string::npos) return state;
+    std::this_thread::sleep_for(50ms);
+  }
+  return state;
+}
+
+// The example start/stop program runs on its own scans; the inputs typed on the console work
+// it. The program memory outlives the process in the state file.
+TEST(KlemSim, RunsItsProgramAndKeepsItsMemory) {
+  const std::string state = ::testing::TempDir() + "klem_sim_state.txt";
+  std::remove(state.c_str());
+  {
+    Process sim({"--pty", "--run", "--scan-ms", "2", "--program",
+                 std::string(EXAMPLES_DIR) + "/start_stop.il", "--state", state});
+    ASSERT_EQ(sim.ReadLine(5s).rfind("/dev/pts/", 0), 0U);
+    sim.WriteInput("x 0 1\n");
+    EXPECT_EQ(sim.ReadLine(5s), "X0 = 1");
+    EXPECT_NE(StateWith(sim, "Y0-7 10000000").find("Y0-7 10000000"), std::string::npos);
+    sim.WriteInput("x 0 0\n");
+    EXPECT_EQ(sim.ReadLine(5s), "X0 = 0");
+    const std::string latched = StateWith(sim, "X0-7 00000000 Y0-7 10000000");
+    EXPECT_NE(latched.find("program-error none"), std::string::npos) << latched;
+    sim.WriteInput("x 1 1\n");
+    EXPECT_EQ(sim.ReadLine(5s), "X1 = 1");
+    EXPECT_NE(StateWith(sim, "Y0-7 00000000").find("Y0-7 00000000"), std::string::npos);
+    sim.CloseInput();
+    EXPECT_EQ(sim.Wait(3s), 0);
+  }
+  std::string header;
+  std::getline(std::ifstream(state), header);
+  EXPECT_EQ(header, "klem-sim program memory 1");
+  {
+    Process sim({"--pty", "--run", "--state", state});  // the program comes from the file
+    ASSERT_EQ(sim.ReadLine(5s).rfind("/dev/pts/", 0), 0U);
+    sim.WriteInput("x 0 1\n");
+    EXPECT_EQ(sim.ReadLine(5s), "X0 = 1");
+    EXPECT_NE(StateWith(sim, "Y0-7 10000000").find("Y0-7 10000000"), std::string::npos);
+    sim.CloseInput();
+    EXPECT_EQ(sim.Wait(3s), 0);
+  }
+  std::ofstream(state) << "not a memory file\n";
+  Process bad({"--pty", "--state", state});
+  EXPECT_EQ(bad.Wait(3s), 2);
+  EXPECT_NE(bad.Error().find(std::string(texts::kNotAMemoryFile) + state), std::string::npos);
+}
+
 TEST(KlemSim, UsageAndBadOptions) {
   Process help({"--help"});
   EXPECT_EQ(help.Wait(3s), 0);
@@ -323,6 +376,7 @@ TEST(KlemSim, UsageAndBadOptions) {
       {{"--frobnicate"}, "Usage: klem-sim"},
       {{}, "Usage: klem-sim"},
       {{"--pty", "--model", "KLEM-Z"}, "Usage: klem-sim"},
+      {{"--pty", "--scan-ms", "0"}, "Usage: klem-sim"},
       {{"--pty", "--program", "/nonexistent/x.il"},
        std::string(texts::kCannotReadProgram) + "/nonexistent/x.il"},
       {{"--pty", "--program", wrong}, std::string(texts::kWrongProgramLine) + "1: MOV"},

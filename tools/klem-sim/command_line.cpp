@@ -15,6 +15,7 @@ namespace cl = command_line;
 
 constexpr std::int64_t kMaxPaceBaud = 10'000'000;
 constexpr std::int64_t kMaxMilliseconds = 3'600'000;
+constexpr std::int64_t kMaxScanMilliseconds = 10'000;
 
 constexpr std::string_view kDescription =
     "Plays a KLEM stepper-motor controller as a Modbus ASCII slave on a pseudo-terminal or a "
@@ -25,7 +26,8 @@ constexpr std::string_view kDescription =
     "  run, stop   the RUN/STOP switch (uploads need STOP, motion needs RUN)\n"
     "  x N 0|1     input XN off or on\n"
     "  clear       clear the error flags\n"
-    "  state       one line with RUN/STOP, inputs, outputs, position and error flags\n"
+    "  state       one line with RUN/STOP, inputs, outputs, position, error flags, and the\n"
+    "              program's scans, current index and error\n"
     "  help        the list of these commands\n"
     "Started as a background job of a shell, it reads no typed lines.";
 
@@ -147,6 +149,18 @@ void Declare(CLI::App& app, TCommandLine& line) {
   serving->require_option(1);
   DeclareController(app, line.Options.Controller);
   app.add_option("--program", line.ProgramFile, "preload the main program from an IL file")
+      ->type_name("FILE")
+      ->transform(cl::NotEmpty());
+  app.add_option_function<std::int64_t>(
+         "--scan-ms",
+         [&line](std::int64_t ms) { line.Options.ScanPeriod = std::chrono::milliseconds(ms); },
+         "scan the program in RUN every MS milliseconds")
+      ->type_name("MS")
+      ->transform(cl::InRange(1, kMaxScanMilliseconds))
+      ->default_str("1");
+  app.add_option("--state", line.StateFile,
+                 "keep the program memory in FILE between runs, as a controller keeps it through "
+                 "power-off")
       ->type_name("FILE")
       ->transform(cl::NotEmpty());
   DeclareLine(app, line.Options.Server);

@@ -13,6 +13,7 @@ struct TCommandLine {
   bool Pty = false;
   std::string Device;       // --device PATH
   std::string ProgramFile;  // --program FILE: IL text preloaded as the main program
+  std::string StateFile;    // --state FILE: the program memory kept between runs
   bool Verbose = false;
   simulator::TSimulatorOptions Options;
 };

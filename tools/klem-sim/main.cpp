@@ -19,6 +19,7 @@
 
 #include "program_model/il_editor.h"
 #include "simulator/console_commands.h"
+#include "simulator/memory_keeper.h"
 #include "simulator/simulator.h"
 #include "simulator/simulator_texts.h"
 #include "tools/klem-sim/command_line.h"
@@ -49,17 +50,29 @@ bool InputIsOurs() {
   return foreground < 0 || foreground == ::getpgrp();
 }
 
+// The program memory is saved within this time of a change.
+constexpr int kKeepIntervalMs = 1000;
+
+void SaveMemory(sim::TMemoryKeeper& keeper) {
+  if (const std::string error = keeper.SaveIfChanged(); !error.empty()) {
+    std::cerr << "klem-sim: " << sim::texts::kCannotKeepMemory << error << '\n';
+  }
+}
+
 // Runs the commands typed on standard input until SIGINT, SIGTERM or SIGHUP arrives or the
 // input ends. The signals were blocked before any thread started, so they arrive here only.
-void ServeUntilEnd(int signals, sim::TSimulator& simulator) {
+void ServeUntilEnd(int signals, sim::TSimulator& simulator, sim::TMemoryKeeper& keeper) {
   std::array<pollfd, 2> fds{{{signals, POLLIN, 0}, {InputIsOurs() ? STDIN_FILENO : -1, POLLIN, 0}}};
   std::array<char, 4096> buffer{};
   std::string pending;
   for (;;) {
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    const int ready = ::poll(fds.data(), fds.size(), kKeepIntervalMs);
+    SaveMemory(keeper);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
+    if (ready == 0) continue;
     if ((fds[0].revents & POLLIN) != 0) return;
     const short input = fds[1].revents;
     if ((input & POLLNVAL) != 0) {
@@ -130,6 +143,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<sim::TSimulator> simulator = sim::TSimulator::Create(line.Options, error);
   if (!simulator) return UsageError(error);
 
+  // What the state file held is kept; a program given as well replaces the main one, and is
+  // kept too.
+  sim::TMemoryKeeper keeper(*simulator, line.StateFile);
+  if (!keeper.Load(error)) return InputError(error);
+  if (!line.StateFile.empty() && line.Options.Controller.Running) {
+    simulator->WithController([](sim::TController& controller) {
+      controller.SetRunning(false);  // RUN again starts the program just restored
+      controller.SetRunning(true);
+    });
+  }
   if (!line.ProgramFile.empty()) {
     // Read as the workbench reads it: a byte-order mark and any line ends are taken.
     const quarn::program_model::ProgramFile program =
@@ -152,7 +175,8 @@ int main(int argc, char** argv) {
   if (line.Pty) {
     std::cout << simulator->SlavePath() << std::endl;  // flushed: the caller waits for it
   }
-  ServeUntilEnd(signals, *simulator);
+  ServeUntilEnd(signals, *simulator, keeper);
   simulator->Stop();
+  SaveMemory(keeper);
   return kExitOk;
 }

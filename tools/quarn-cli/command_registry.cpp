@@ -17,17 +17,19 @@ struct Group {
 };
 
 // In the order --help lists them.
-constexpr std::array<Group, 4> kGroups = {{
+constexpr std::array<Group, 5> kGroups = {{
     {"IL programs", &RegisterProgramCommands},
     {"Ladder diagrams", &RegisterLadderCommands},
     {"Compiling ladder diagrams", &RegisterCompilerCommands},
     {"Talking to a controller (or klem-sim) over a serial line", &RegisterLinkCommands},
+    {"Simulating a program", &RegisterSimulatorCommands},
 }};
 
 constexpr std::string_view kDescription =
     "Runs the Quarn workbench's program model, ladder compiler and controller link without the "
-    "window: checks IL programs, compiles ladder diagrams, and uploads, downloads and reads the "
-    "program and state of a KLEM controller over a serial line.";
+    "window: checks IL programs, compiles ladder diagrams, uploads, downloads and reads the "
+    "program and state of a KLEM controller over a serial line, and runs a program in the "
+    "simulator on simulated time.";
 
 constexpr command_line::ExitMeaning kExits[] = {
     {ExitOk, "success"},

@@ -82,6 +82,7 @@ void RegisterProgramCommands(CommandRegistry& registry);
 void RegisterLadderCommands(CommandRegistry& registry);
 void RegisterCompilerCommands(CommandRegistry& registry);
 void RegisterLinkCommands(CommandRegistry& registry);
+void RegisterSimulatorCommands(CommandRegistry& registry);
 
 // Exit status 2 as most commands mean it.
 inline constexpr command_line::ExitMeaning kUsageOrFileError = {

@@ -144,8 +144,14 @@ QGroupBox* ControllerPanel::BuildRunStopGroup() {
   group->setObjectName(QStringLiteral("gbRunStop"));
   controls_.runStop = MakeLamp(QStringLiteral("shpRunStop"), ToQt(link::texts::kRunStopUnknown),
                                lamp_colors::kWhite, group);
+  controls_.btnSimulatorRunStop =
+      MakeNamed<QPushButton>("btnSimulatorRunStop", texts::kSimulatorSwitchStop, group);
+  controls_.btnSimulatorRunStop->setCheckable(true);
+  controls_.btnSimulatorRunStop->setToolTip(QString::fromLatin1(texts::kSimulatorSwitchHint));
+  controls_.btnSimulatorRunStop->hide();
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(controls_.runStop);
+  layout->addWidget(controls_.btnSimulatorRunStop);
   return group;
 }
 

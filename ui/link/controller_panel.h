@@ -42,6 +42,8 @@ class ControllerPanel : public QWidget {
     std::array<Lamp*, kIoCount> inputs{};
     std::array<Lamp*, kIoCount> outputs{};
     Lamp* runStop = nullptr;
+    // The simulated controller's RUN/STOP switch, shown while the simulator is connected.
+    QPushButton* btnSimulatorRunStop = nullptr;
     Lamp* errors = nullptr;
     Lamp* romError = nullptr;
     QLabel* lblRomCode = nullptr;

@@ -15,6 +15,7 @@
 #include "link/session/link_texts.h"
 #include "program_model/il_editor.h"
 #include "shell/link_settings.h"
+#include "simulator/memory_keeper.h"
 #include "simulator/simulator.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/link/comm_parameters_dialog.h"
@@ -65,6 +66,10 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
   session_->SetAnswerObserver([this](const link::TAcceptedAnswer& answer) {
     if (commDialogOpen_) dispatcher_.Post([this, answer] { TakeCommAnswer(answer); });
   });
+  // The simulator's program memory is saved within a second of a change.
+  keepTimer_ = new QTimer(this);
+  keepTimer_->setInterval(1000);
+  connect(keepTimer_, &QTimer::timeout, this, &LinkBinding::KeepSimulatorMemory);
   StartPortScan();
   BindControls();
   session_->SelectModelByIndex(0);
@@ -97,6 +102,9 @@ void LinkBinding::Shutdown() {
   transfer_.reset();
   session_.reset();
   port_.Close();
+  keepTimer_->stop();
+  KeepSimulatorMemory();
+  keeper_.reset();
   simulator_.reset();
 }
 
@@ -121,6 +129,11 @@ void LinkBinding::BindControls() {
     TakeTypedPort();
     ShowPortList();
   });
+  for (int k = 0; k < ControllerPanel::kIoCount; ++k) {
+    connect(c.inputs[static_cast<std::size_t>(k)], &Lamp::clicked, this,
+            [this, k] { ToggleSimulatorInput(k); });
+  }
+  connect(c.btnSimulatorRunStop, &QPushButton::clicked, this, &LinkBinding::SetSimulatorRunning);
   IlEditorPage* il = parts_.ilEditor;
   connect(il->UploadButton(), &QPushButton::clicked, this, &LinkBinding::UploadClicked);
   connect(il->ReadButton(), &QPushButton::clicked, this, &LinkBinding::ReadClicked);
@@ -169,7 +182,7 @@ void LinkBinding::TakeTypedPort() {
 
 void LinkBinding::ConnectClicked() {
   if (shutDown_) return;
-  if (session_->Connected() || simulator_) {
+  if (session_->Connected() || simulatorServing_) {
     Disconnect();
     return;
   }
@@ -199,23 +212,75 @@ void LinkBinding::Disconnect() {
 
 bool LinkBinding::StartSimulator(std::string& path) {
   std::string error;
-  auto simulator = simulator::TSimulator::Create(simulator::TSimulatorOptions{}, error);
-  if (simulator && simulator->StartOnPty()) {
-    simulator_ = std::move(simulator);
-    path = simulator_->SlavePath();
-    portChoice_.SetSimulatorPath(path);
-    return true;
+  if (!simulator_) {
+    simulator_ = simulator::TSimulator::Create(simulator::TSimulatorOptions{}, error);
+    if (!simulator_) {
+      ShowMessage(texts::kSimulatorFailed + error);
+      return false;
+    }
+    keeper_ = std::make_unique<simulator::TMemoryKeeper>(*simulator_, parts_.simulatorMemory);
+    if (!keeper_->Load(error)) ShowMessage(texts::kSimulatorMemoryFailed + error);
+    keepTimer_->start();
   }
-  if (simulator) error = simulator->Error();
-  ShowMessage(texts::kSimulatorFailed + error);
-  return false;
+  if (!simulator_->StartOnPty()) {
+    ShowMessage(texts::kSimulatorFailed + simulator_->Error());
+    return false;
+  }
+  simulatorServing_ = true;
+  path = simulator_->SlavePath();
+  portChoice_.SetSimulatorPath(path);
+  return true;
 }
 
+// The simulator stops serving but lives on, as a controller left powered on its desk.
 void LinkBinding::StopSimulator() {
-  if (!simulator_) return;
+  if (!simulatorServing_) return;
+  simulatorServing_ = false;
   simulator_->Stop();
-  simulator_.reset();
   portChoice_.SetSimulatorPath({});
+  ShowSimulatorControls(false);
+  KeepSimulatorMemory();
+}
+
+void LinkBinding::KeepSimulatorMemory() {
+  if (!keeper_) return;
+  if (const std::string error = keeper_->SaveIfChanged(); !error.empty() && !shutDown_) {
+    ShowMessage(texts::kSimulatorMemoryFailed + error);
+  }
+}
+
+void LinkBinding::ShowSimulatorControls(bool shown) {
+  const ControllerPanel::Controls& c = parts_.controller->controls();
+  for (Lamp* input : c.inputs) {
+    input->SetClickable(shown);
+    input->setToolTip(shown ? QString::fromLatin1(texts::kSimulatorInputHint) : QString());
+  }
+  c.btnSimulatorRunStop->setVisible(shown);
+  if (!shown) return;
+  const bool running = simulator_->WithController(
+      [](simulator::TController& controller) { return controller.Running(); });
+  c.btnSimulatorRunStop->setChecked(running);
+  c.btnSimulatorRunStop->setText(
+      QString::fromLatin1(running ? texts::kSimulatorSwitchRun : texts::kSimulatorSwitchStop));
+}
+
+void LinkBinding::ToggleSimulatorInput(int index) {
+  if (shutDown_ || !simulatorServing_ || index < 0 || index >= ControllerPanel::kIoCount) return;
+  const bool on = simulator_->WithController([index](simulator::TController& controller) {
+    const bool level = ((controller.Inputs() >> index) & 1) == 0;
+    controller.SetInput(index, level);
+    return level;
+  });
+  // The lamp shows the new level at once; the state poll confirms it.
+  parts_.controller->controls().inputs[static_cast<std::size_t>(index)]->SetColor(
+      on ? lamp_colors::kYellow : lamp_colors::kWhite);
+}
+
+void LinkBinding::SetSimulatorRunning(bool running) {
+  if (shutDown_ || !simulatorServing_) return;
+  simulator_->WithController(
+      [running](simulator::TController& controller) { controller.SetRunning(running); });
+  ShowSimulatorControls(true);
 }
 
 // ---- Actions
@@ -352,6 +417,7 @@ void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
     uploading_ = false;
     StopSimulator();
   }
+  ShowSimulatorControls(view.Connected && simulatorServing_);
 }
 
 void LinkBinding::TimersChanged(const link::TTimerView& timers) {

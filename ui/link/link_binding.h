@@ -32,8 +32,9 @@ class QTabWidget;
 class QTimer;
 
 namespace quarn::simulator {
+class TMemoryKeeper;
 class TSimulator;
-}
+}  // namespace quarn::simulator
 
 namespace quarn::ui {
 
@@ -56,6 +57,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
     QTimer* resetTimer = nullptr;
     QWidget* dialogParent = nullptr;
     std::function<void()> applyModel;  // adapts the window to the selected model
+    // The file the simulator's program memory is kept in between runs; empty: not kept.
+    std::string simulatorMemory;
   };
 
   // How the user is told and asked; message boxes unless a test brings its own.
@@ -96,8 +99,13 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // Until Shutdown.
   link::TConnectionSession& Session() { return *session_; }
   link::TProgramTransfer& Transfer() { return *transfer_; }
-  // The in-process simulator while it serves the connection; nullptr otherwise.
+  // The in-process simulator: made at its first connection and kept for the workbench's whole
+  // run (connecting again finds its program and its RUN state); nullptr before.
   simulator::TSimulator* Simulator() const { return simulator_.get(); }
+  bool SimulatorConnected() const { return simulatorServing_; }
+  // While the simulator is connected: its input X0..X7 toggled, its RUN/STOP switch moved.
+  void ToggleSimulatorInput(int index);
+  void SetSimulatorRunning(bool running);
   bool UploadRunning() const { return uploading_; }
 
  private:
@@ -127,6 +135,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void TakeTypedPort();
   bool StartSimulator(std::string& path);
   void StopSimulator();
+  void ShowSimulatorControls(bool shown);
+  void KeepSimulatorMemory();
   void ShowState(const link::TStateChanges& changed);
   void ShowErrors(const link::TControllerState& state);
   void ShowMotion(const link::TControllerState& state);
@@ -146,6 +156,9 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   std::unique_ptr<link::TPortScanner> scanner_;
   std::unique_ptr<link::TRenewComPortList> portScan_;
   std::unique_ptr<simulator::TSimulator> simulator_;
+  std::unique_ptr<simulator::TMemoryKeeper> keeper_;
+  QTimer* keepTimer_ = nullptr;
+  bool simulatorServing_ = false;
   std::unique_ptr<link::TConnectionSession> session_;
   std::unique_ptr<link::TProgramTransfer> transfer_;
   link::TPortChoice portChoice_;

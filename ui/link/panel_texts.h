@@ -37,5 +37,12 @@ inline constexpr char kDebuggingMode[] = "Controller is in the debugging mode";
 
 // The in-process simulator as a port.
 inline constexpr char kSimulatorFailed[] = "The controller simulator could not start: ";
+inline constexpr char kSimulatorMemoryFailed[] = "The simulator's program memory was not kept: ";
+// While it is connected, its inputs and its RUN/STOP switch are the user's to work.
+inline constexpr char kSimulatorSwitchRun[] = "Switch: RUN";
+inline constexpr char kSimulatorSwitchStop[] = "Switch: STOP";
+inline constexpr char kSimulatorSwitchHint[] =
+    "The simulated controller's RUN/STOP switch (a real controller has its own)";
+inline constexpr char kSimulatorInputHint[] = "Click to switch the simulated input";
 
 }  // namespace quarn::ui::texts

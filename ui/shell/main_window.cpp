@@ -23,7 +23,9 @@
 #include "link/device/model_window.h"
 #include "link/port/port_texts.h"
 #include "motor/model_register_names.h"
+#include "shell/application_folder.h"
 #include "shell/debug_log.h"
+#include "shell/environment.h"
 #include "shell/settings_file.h"
 #include "ui/debugger/debug_panel.h"
 #include "ui/debugger/debugger_binding.h"
@@ -93,6 +95,11 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.resetTimer = TimerStateReset_;
   parts.dialogParent = this;
   parts.applyModel = [this] { ApplyModelToWindow(); };
+  // The simulator keeps its program memory in the per-user data folder between runs.
+  if (const std::string folder = shell::UserDataFolder(shell::ProcessEnvironment());
+      !folder.empty()) {
+    parts.simulatorMemory = folder + "/simulator-memory.txt";
+  }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
 }
 

@@ -1,7 +1,9 @@
 #include "ui/widgets/lamp.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <array>
@@ -84,6 +86,29 @@ void Lamp::SetColor(const QColor& color) {
 }
 
 QString Lamp::Caption() const { return caption_->text(); }
+
+void Lamp::SetClickable(bool clickable) {
+  clickable_ = clickable;
+  setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Lamp::mousePressEvent(QMouseEvent* event) {
+  if (clickable_ && event->button() == Qt::LeftButton) {
+    emit clicked();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void Lamp::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (clickable_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void Lamp::SetCaption(const QString& caption) {
   caption_->setText(caption);

@@ -42,11 +42,23 @@ class Lamp : public QWidget {
   QString Caption() const;
   void SetCaption(const QString& caption);
 
+  // A clickable lamp works as a switch: a click, Space or Enter emits clicked().
+  void SetClickable(bool clickable);
+  bool Clickable() const { return clickable_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   class Bulb;
   Bulb* bulb_;
   QLabel* caption_;
   QColor color_;
+  bool clickable_ = false;
 };
 
 }  // namespace quarn::ui

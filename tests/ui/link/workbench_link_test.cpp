@@ -115,8 +115,16 @@ class WorkbenchLinkTest : public QObject {
  private:
   QTemporaryDir dir_;
   QString settings_;
+  std::unique_ptr<QTemporaryDir> data_;
 
  private slots:
+  // Each test has a per-user data folder of its own, where the simulator keeps its memory.
+  void init() {
+    data_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(data_->isValid());
+    qputenv("XDG_DATA_HOME", data_->path().toUtf8());
+  }
+
   void initTestCase() {
     QVERIFY(dir_.isValid());
     // Faster polling, so that the lamps follow the controller within a second or so.
@@ -182,7 +190,7 @@ class WorkbenchLinkTest : public QObject {
     QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
     QCOMPARE(bench.Left().btnConnectComPort->text(), QStringLiteral("Connect"));
     QCOMPARE(bench.Bottom().communication->Caption(), QStringLiteral("Not connected"));
-    QVERIFY(bench.Link().Simulator() == nullptr);
+    QVERIFY(!bench.Link().SimulatorConnected());
     QVERIFY(!editor->UploadButton()->isEnabled());
     QVERIFY(bench.Left().cbxComPort->isEnabled());
   }
@@ -342,6 +350,63 @@ class WorkbenchLinkTest : public QObject {
     QVERIFY(bench.ConnectSimulator());
     QCOMPARE(bench.Left().cbxDeviceModel->currentIndex(), 2);  // the link did talk
     QCOMPARE(bench.Logs().Text(), QString());
+  }
+
+  // While connected to the simulator the input lamps are its switches and its RUN/STOP switch
+  // is offered; the simulator lives on between connections and its memory between runs.
+  void simulatorInputsAndSwitchRunTheProgram() {
+    std::vector<std::string> stored;
+    {
+      Workbench bench(settings_);
+      QVERIFY(bench.ConnectSimulator());
+      const auto& left = bench.Left();
+      QVERIFY(left.btnSimulatorRunStop->isVisible());
+      QCOMPARE(left.btnSimulatorRunStop->text(), QStringLiteral("Switch: STOP"));
+      QVERIFY(left.inputs[0]->Clickable());
+      quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+      editor->SetProgramText(QStringLiteral("LD\tX0\nOUT\tY0\nLDI\tX3\nOUT\tY3\nEND"));
+      QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+      QVERIFY(bench.WaitUploadEnded());
+      QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultSuccessful));
+
+      QTest::mouseClick(left.btnSimulatorRunStop, Qt::LeftButton);
+      QCOMPARE(left.btnSimulatorRunStop->text(), QStringLiteral("Switch: RUN"));
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            return left.runStop->Caption() == QStringLiteral("RUN mode") &&
+                   left.outputs[3]->Color() == lamp_colors::kYellow;
+          },
+          kConnectBound));
+      QTest::mouseClick(left.inputs[0], Qt::LeftButton);
+      QCOMPARE(left.inputs[0]->Color(), lamp_colors::kYellow);
+      left.inputs[3]->setFocus();
+      QTest::keyClick(left.inputs[3], Qt::Key_Space);
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            return left.outputs[0]->Color() == lamp_colors::kYellow &&
+                   left.outputs[3]->Color() == lamp_colors::kWhite;
+          },
+          kConnectBound));
+
+      // Disconnect and connect again: the same controller, running the same program.
+      QTest::mouseClick(left.btnConnectComPort, Qt::LeftButton);
+      QVERIFY(!left.btnSimulatorRunStop->isVisible());
+      QVERIFY(!left.inputs[0]->Clickable());
+      QVERIFY(bench.ConnectSimulator());
+      QCOMPARE(left.btnSimulatorRunStop->text(), QStringLiteral("Switch: RUN"));
+      QVERIFY(bench.Controller([](sim::TController& c) { return c.Running(); }));
+      stored = bench.Controller(
+          [](sim::TController& c) { return c.ProgramListing(sim::TProgramSlot::Main); });
+      QCOMPARE(stored.size(), std::size_t{5});
+      bench.Window().close();
+    }
+    // The next run of the workbench finds the program in its data folder.
+    QVERIFY(QFile::exists(data_->filePath(QStringLiteral("quarn-workbench/simulator-memory.txt"))));
+    Workbench next(settings_);
+    QVERIFY(next.ConnectSimulator());
+    QCOMPARE(next.Controller(
+                 [](sim::TController& c) { return c.ProgramListing(sim::TProgramSlot::Main); }),
+             stored);
   }
 
   void aPortThatDoesNotOpenSaysWhy() {
