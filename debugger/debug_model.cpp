@@ -22,7 +22,8 @@ std::optional<bool> Flag(const link::TAcceptedAnswer& answer) {
 bool Bit(const link::TAcceptedAnswer& answer, unsigned i) {
   constexpr std::size_t kDataStart = 3;
   const std::size_t byte = kDataStart + i / 8;
-  return byte < answer.Bytes.size() && ((answer.Bytes[byte] >> (i % 8)) & 1U) != 0;
+  return byte < answer.Bytes.size() &&
+         ((static_cast<unsigned>(answer.Bytes[byte]) >> (i % 8)) & 1U) != 0;
 }
 
 }  // namespace
