@@ -177,6 +177,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"download", "download --port PATH [OPTIONS]"},
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
+      {"debug", "debug --port PATH [OPTIONS] SCRIPT"},
       {"simulate", "simulate [OPTIONS] FILE"},
   };
   const CliRun list = RunWith({"--help"});

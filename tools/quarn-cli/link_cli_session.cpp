@@ -137,4 +137,21 @@ milliseconds CliLink::ListLimit(std::size_t requests) const {
   return times.TotalTimeout * static_cast<std::int64_t>(2 * requests + 2) + milliseconds(5000);
 }
 
+int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io) {
+  std::string error;
+  if (LoadSettings(options, datas, error)) return ExitOk;
+  io.err << "quarn-cli: " << error << "\n";
+  return ExitUsage;
+}
+
+int Connect(CliLink& link, bool identify, Io& io) {
+  std::string error;
+  if (!link.Options().Log.empty() && !link.Events().OpenLog(link.Options().Log, error)) {
+    io.err << "quarn-cli: " << error << "\n";
+    return ExitUsage;
+  }
+  if (link.Connect(identify, io.err)) return ExitOk;
+  return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
+}
+
 }  // namespace quarn::cli

@@ -18,6 +18,7 @@
 #include "shell/common_datas.h"
 #include "shell/log_clock.h"
 #include "shell/transfer_log.h"
+#include "tools/quarn-cli/cli.h"
 
 namespace quarn::cli {
 
@@ -98,5 +99,12 @@ class CliLink {
 // Reads the settings: the named file (a file that cannot be read is an error), else the default
 // file when present. False with a message on error.
 bool LoadSettings(const LinkOptions& options, shell::TCommonDatas& datas, std::string& error);
+
+// The settings a link command runs with. ExitOk, or ExitUsage with the message printed.
+int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io);
+// Opens the transfer log when asked for, then connects: ExitOk; a log or a port that does not
+// open is ExitUsage, a controller that does not answer or is refused ExitRefused (its message
+// printed already).
+int Connect(CliLink& link, bool identify, Io& io);
 
 }  // namespace quarn::cli

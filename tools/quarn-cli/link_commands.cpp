@@ -18,31 +18,6 @@ namespace {
 using link::TControllerState;
 using link::TStateField;
 
-// The settings a link command runs with. ExitOk, or ExitUsage with the message printed.
-int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io) {
-  std::string error;
-  if (LoadSettings(options, datas, error)) return ExitOk;
-  io.err << "quarn-cli: " << error << "\n";
-  return ExitUsage;
-}
-
-int OpenLog(CliLink& link, Io& io) {
-  std::string error;
-  if (!link.Options().Log.empty() && !link.Events().OpenLog(link.Options().Log, error)) {
-    io.err << "quarn-cli: " << error << "\n";
-    return ExitUsage;
-  }
-  return ExitOk;
-}
-
-// Connects; a port that does not open is a file error, a controller that does not answer or is
-// refused is a refusal (its message is printed already).
-int Connect(CliLink& link, bool identify, Io& io) {
-  if (const int log = OpenLog(link, io); log != ExitOk) return log;
-  if (link.Connect(identify, io.err)) return ExitOk;
-  return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
-}
-
 }  // namespace
 
 // ---- info
