@@ -90,19 +90,36 @@ void TDebugReadThread::Report(std::string_view text) {
 // One cycle: the debug state, the operands (while debugging with the controller in RUN), the
 // state the status poll would read, a pause. Every obstacle ends the cycle after a pause.
 void TDebugReadThread::Cycle() {
-  if (modbus_.CommandBusy()) return Pause(timings_.AnswerTime);
+  if (modbus_.CommandBusy()) return PauseForLink();
   if (!WaitLinkIdle(total_timeout_ + timings_.AnswerTime)) return Pause(timings_.AnswerTime);
-  if (RunJob(main_, texts::kDescMainRequests) != TJobEnd::Done) {
-    return Pause(timings_.AnswerTime);
+  if (const TJobEnd end = RunJob(main_, texts::kDescMainRequests); end != TJobEnd::Done) {
+    return PauseAfter(end);
   }
   const TSessionState session = model_.Session();
   if (session.Debugging && model_.RunMode() && !ReadOperands(session)) return;
   if (Stopping()) return;
-  if (modbus_.CommandBusy() || RunJob(additional_, texts::kDescAdditional) != TJobEnd::Done) {
-    return Pause(timings_.AnswerTime);
+  if (modbus_.CommandBusy()) return PauseForLink();
+  if (const TJobEnd end = RunJob(additional_, texts::kDescAdditional); end != TJobEnd::Done) {
+    return PauseAfter(end);
   }
   ++cycles_;
   Pause(timings_.CyclePause);
+}
+
+// A command holds the link: the pause ends with it, at most DebugAnswerTime later, so that what
+// the command changed (a step, a forced value) is read back without a wait of its own.
+void TDebugReadThread::PauseForLink() {
+  WaitSliced(timings_.AnswerTime, [this](milliseconds slice) {
+    return !modbus_.CommandBusy() && modbus_.WaitIdle(slice);
+  });
+}
+
+void TDebugReadThread::PauseAfter(TJobEnd end) {
+  if (end == TJobEnd::NotRun) {
+    PauseForLink();
+  } else {
+    Pause(timings_.AnswerTime);
+  }
 }
 
 // False when the cycle ends here (after its pause).
@@ -111,7 +128,7 @@ bool TDebugReadThread::ReadOperands(const TSessionState& session) {
   bool failed = false;
   if (session.Suspended && refresh_) {
     if (modbus_.CommandBusy()) {
-      Pause(timings_.AnswerTime);
+      PauseForLink();
       return false;
     }
     if (session.CurrentIndex >= 0 && session.CurrentIndex < model_.ProgramSize() &&
@@ -147,7 +164,7 @@ bool TDebugReadThread::ReadWatchList(bool& failed) {
     if (Stopping()) return false;
     if (!entry.Operand.Active || !IsWatchable(entry.Operand.OperandLetter)) continue;
     if (modbus_.CommandBusy()) {
-      Pause(timings_.AnswerTime);
+      PauseForLink();
       failed = true;
       return true;
     }
@@ -177,7 +194,7 @@ bool TDebugReadThread::ReadView(bool& failed) {
         continue;
       }
       if (modbus_.CommandBusy()) {
-        Pause(timings_.AnswerTime);
+        PauseForLink();
         failed = true;
         break;
       }

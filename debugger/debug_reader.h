@@ -13,8 +13,9 @@
 // be redrawn it hands to its hooks, which post it to the window's thread.
 //
 // Every wait is bounded: the link's idleness by TotalTimeout + DebugAnswerTime, a list by its
-// length x DebugAnswerTime (twice), a pause after an obstacle by DebugAnswerTime, and the pause
-// between cycles is 200 ms. A stop request ends every wait at once.
+// length x DebugAnswerTime (twice), a pause after an obstacle by DebugAnswerTime (a command that
+// holds the link ends it as the command ends), and the pause between cycles is 200 ms. A stop
+// request ends every wait at once.
 #pragma once
 
 #include <atomic>
@@ -97,6 +98,8 @@ class TDebugReadThread {
   bool WaitLinkIdle(std::chrono::milliseconds limit);
   bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, link::TListOutcome& outcome);
   void Pause(std::chrono::milliseconds span);
+  void PauseForLink();
+  void PauseAfter(TJobEnd end);
   bool Stopping() const { return stop_; }
   void Report(std::string_view text);
 

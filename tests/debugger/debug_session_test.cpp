@@ -129,8 +129,10 @@ TEST_F(DebugSessionTest, BreakpointsAreWrittenReadBackAndShown) {
   const int starts = debug_events_.timer_starts;
   debug_->MenuSetBreakPoint(2, 6);
   EXPECT_EQ(debug_events_.breakpoints[1], (TBreakPointView{true, "6", false, TLookColour::Blue}));
-  ASSERT_TRUE(Run([&] { return debug_->GetBreakPoint(1) == TBreakPoint{6, true}; }));
-  EXPECT_GT(debug_events_.timer_starts, starts);
+  // Read back into the model on the link worker; the window's refresh timer started after it.
+  ASSERT_TRUE(Run([&] {
+    return debug_->GetBreakPoint(1) == TBreakPoint{6, true} && debug_events_.timer_starts > starts;
+  }));
   debug_events_.breakpoints.clear();
   debug_->BreakPointTimerFired();
   EXPECT_EQ(debug_events_.breakpoints[1], (TBreakPointView{true, "6", false, TLookColour::Blue}));
