@@ -124,6 +124,8 @@ TDebugChanges TDebugModel::SetCurrentInstruction(std::int32_t index) {
     index_shown_ = true;
     changes.CurrentInstruction = true;
   }
+  // The index is read last of the state, the suspended state and the index.
+  reported_ = session_;
   return changes;
 }
 
@@ -212,6 +214,11 @@ TSessionState TDebugModel::Session() const {
   return session_;
 }
 
+TSessionState TDebugModel::LastReport() const {
+  std::lock_guard lock(mutex_);
+  return reported_;
+}
+
 bool TDebugModel::RunMode() const {
   const std::uint8_t run = RunValue();
   std::lock_guard lock(mutex_);
@@ -222,6 +229,7 @@ void TDebugModel::ResetSession(std::uint8_t runStop) {
   std::lock_guard lock(mutex_);
   session_ = TSessionState{};
   session_.RunStop = runStop;
+  reported_ = session_;
   refresh_needed_ = true;
   index_shown_ = false;
 }

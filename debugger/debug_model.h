@@ -60,6 +60,9 @@ class TDebugModel {
   TDebugChanges Apply(const link::TAcceptedAnswer& answer);
 
   TSessionState Session() const;
+  // The session as the last complete report of the controller gave it: the state, suspended
+  // state and index of one read of the three, never a mix of two.
+  TSessionState LastReport() const;
   bool RunMode() const;  // RUN as the model's option value says
   // A new debug view: the session fields back to their start values.
   void ResetSession(std::uint8_t runStop);
@@ -125,6 +128,7 @@ class TDebugModel {
   const link::TDeviceDescription* addresses_of_ = nullptr;
   TAddresses addresses_;
   TSessionState session_;
+  TSessionState reported_;
   bool refresh_needed_ = true;
   bool index_shown_ = false;  // the current index was shown since the program was suspended
   std::vector<TDebugInstruction> program_;

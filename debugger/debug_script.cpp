@@ -254,7 +254,7 @@ bool TDebugScript::Refuse(std::string_view message) {
 }
 
 void TDebugScript::PrintSuspended(std::string_view prefix) {
-  const TSessionState session = debug_.Session();
+  const TSessionState session = debug_.Model().LastReport();
   out_ << prefix << session.CurrentIndex << ": " << debug_.Model().LineText(session.CurrentIndex)
        << "\n";
 }
@@ -276,11 +276,11 @@ bool TDebugScript::CommandDone(bool sent) {
 
 bool TDebugScript::FreshReport(const std::function<bool(const TSessionState&)>& accept,
                                milliseconds limit) {
-  const std::uint64_t known = debug_.Session().IndexReports;
+  const std::uint64_t known = debug_.Model().LastReport().IndexReports;
   return run_(
       [&] {
-        const TSessionState session = debug_.Session();
-        return session.IndexReports > known && accept(session);
+        const TSessionState report = debug_.Model().LastReport();
+        return report.IndexReports > known && accept(report);
       },
       limit);
 }

@@ -123,8 +123,8 @@ TEST_F(DebuggerEndToEndTest, ReadBackStartSuspendedAtZeroOnceTheControllerRuns) 
   bool ok = false;
   const std::vector<std::string> lines = Script({"start"}, ok, true);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(lines, (std::vector<std::string>{std::string(texts::kStateStop),
-                                             "suspended at 0: LD\tM0"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{std::string(texts::kStateStop), "suspended at 0: LD\tM0"}));
   EXPECT_TRUE(debug_events_.layout);
   EXPECT_TRUE(Controller([](TController& c) { return c.Runner().Suspended(); }));
   // The marked line shows the operands of the instruction the program stands at; a step moves
