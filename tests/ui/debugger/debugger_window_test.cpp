@@ -85,6 +85,65 @@ class DebuggerWindowTest : public QObject {
     QTest::mouseClick(bar->btnStartDebug, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor(
         [&] { return bar->lblProgramState->text() == Text(texts::kStateSuspended); }, kBound));
+    QCOMPARE(bar->btnStartDebug->text(), Text(texts::kStopDebug));
+    QVERIFY(window.Status()->controls().lblDebugging->isVisible());
+
+    // Next twice: the marker and the caret on line 2.
+    QPlainTextEdit* values = il->ValuesColumn();
+    const auto valuesLine = [values](int line) {
+      return values->document()->findBlockByNumber(line).text();
+    };
+    for (int step = 1; step <= 2; ++step) {
+      QVERIFY(QTest::qWaitFor([&] { return bar->btnDebugNext->isEnabled(); }, kBound));
+      QTest::mouseClick(bar->btnDebugNext, Qt::LeftButton);
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            return bar->lblCurrentInstruction->text() ==
+                   QStringLiteral("Current instruction = %1").arg(step);
+          },
+          kBound));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return valuesLine(2).startsWith(QStringLiteral("\t-->\t2\t")); },
+                            kBound));
+    QCOMPARE(il->CaretLine(), 2);
+    QVERIFY(!valuesLine(0).contains(QStringLiteral("-->")));
+
+    // A breakpoint on line 4 from the list's menu, with the caret there.
+    QTextCursor cursor(il->ProgramColumn()->document()->findBlockByNumber(4));
+    il->ProgramColumn()->setTextCursor(cursor);
+    QMenu* menu = window.Debugger()->BreakPointMenu();
+    menu->findChild<QAction*>(QStringLiteral("MenuItemSetBP1"))->trigger();
+    auto* info = window.findChild<quarn::ui::DebugInfoPanel*>();
+    QVERIFY(info->chbxBreakPoint[0]->isChecked());
+    QCOMPARE(info->EditBreakPoint[0]->text(), QStringLiteral("4"));
+    QVERIFY(!info->EditBreakPoint[0]->isEnabled());
+
+    // Resume: the program runs on to the breakpoint.
+    QVERIFY(QTest::qWaitFor([&] { return window.Debugger()->Debug().GetBreakPoint(0).Active; },
+                            kBound));
+    QCOMPARE(bar->btnDebugResume->text(), Text(texts::kResume));
+    QTest::mouseClick(bar->btnDebugResume, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return bar->lblCurrentInstruction->text() == QStringLiteral("Current instruction = 4");
+        },
+        kBound));
+    QVERIFY(QTest::qWaitFor([&] { return valuesLine(4).startsWith(QStringLiteral("\t-->\t4\t")); },
+                            kBound));
+    QCOMPARE(il->CaretLine(), 4);
+    QCOMPARE(bar->lblProgramState->text(), Text(texts::kStateSuspended));
+
+    // Exit debug: the session ends on the controller, the page is the editor again.
+    QTest::mouseClick(bar->btnEndDebug, Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!il->ProgramColumn()->isReadOnly());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return !link.Simulator()->WithController(
+              [](sim::TController& c) { return c.Runner().Debugging(); });
+        },
+        kBound));
+    QVERIFY(messages.isEmpty());
   }
 };
 
