@@ -154,9 +154,8 @@ TEST_F(DebugSessionTest, BreakpointsAreWrittenReadBackAndShown) {
   EXPECT_TRUE(wrong.ClearBox && wrong.ResetLine && !wrong.Send);
   EXPECT_FALSE(debug_->SetBreakPoint(5, 1, true));  // beyond the model's four
   RunFor(50ms);
-  for (std::size_t i = sent; i < Received(*slave_).size(); ++i) {
-    EXPECT_NE(Received(*slave_)[i].second, 0x6202);
-  }
+  const auto after = Received(*slave_);
+  for (std::size_t i = sent; i < after.size(); ++i) EXPECT_NE(after[i].second, 0x6202);
 }
 
 TEST_F(DebugSessionTest, ForcingAndTheOperandError) {
