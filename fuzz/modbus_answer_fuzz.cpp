@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the answer check, cut into chunks of fuzzer-chosen sizes, against a
 // fuzzer-chosen request. Whatever arrives, the check must not crash, must keep its buffer within
-// the limit, and may accept only an answer whose decoded bytes carry a matching LRC.
+// the limit, and may accept only a well-formed answer of the size asked for, and refuse only on a
+// well-formed exception answer.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -45,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(exchange.Record().ResponseValid);
       const auto& bytes = exchange.Record().ResponseBytes;
       Check(bytes.size() >= 2 && bytes[0] == 1);
-      Check(static_cast<int>(2 * bytes.size() + 5) >= exchange.ExpectedLength());
+      // The frame ends exactly where its byte count says.
+      Check(static_cast<int>(2 * bytes.size() + 5) == exchange.ExpectedLength());
+      Check(outcome.Shape.has_value() && !outcome.Shape->Exception);
+    }
+    if (outcome.Status == quarn::link::TAnswerStatus::Refused) {
+      Check(!outcome.AnswerAccepted && outcome.Shape.has_value() && outcome.Shape->Exception);
     }
   }
   return 0;

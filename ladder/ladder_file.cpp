@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
+#include <new>
 #include <vector>
 
 #include "ladder/ladder_texts.h"
+#include "program_model/file_reading.h"
 
 namespace quarn::ladder {
 
@@ -277,11 +278,14 @@ ReadResult ReadLadderText(LadderGrid& grid, std::string_view content, std::strin
 }
 
 ReadResult ReadLadder(LadderGrid& grid, const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return Refuse(grid, fileName);
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Refuse(grid, fileName);
-  return ReadLadderText(grid, content, fileName);
+  try {
+    const program_model::TFileBytes file =
+        program_model::ReadFileBounded(fileName, kMaxLadderFileBytes);
+    if (file.Status != program_model::TFileReadStatus::Read) return Refuse(grid, fileName);
+    return ReadLadderText(grid, file.Bytes, fileName);
+  } catch (const std::bad_alloc&) {
+    return Refuse(grid, fileName);
+  }
 }
 
 }  // namespace quarn::ladder

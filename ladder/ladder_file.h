@@ -12,6 +12,7 @@
 // 0..255, in a signed 32-bit integer. Comment, Preview, column widths and zoom are not saved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,7 +51,11 @@ struct ReadResult {
 // Replaces the grid by the diagram in the content. A refused file leaves the grid as it was.
 // Each bad cell line asks "Line <index> error: <line>! Continue?" (OK / Cancel).
 ReadResult ReadLadderText(LadderGrid& grid, std::string_view content, std::string_view fileName);
-// The same for a file; an unreadable file is refused.
+// A diagram of the largest grid (65,536 rows of 30 cells) with long texts stays below this;
+// a larger file, or one that is no regular file, is refused without being read.
+inline constexpr std::size_t kMaxLadderFileBytes = std::size_t{64} << 20;
+
+// The same for a file; an unreadable or oversized file is refused.
 ReadResult ReadLadder(LadderGrid& grid, const std::string& fileName);
 
 }  // namespace quarn::ladder

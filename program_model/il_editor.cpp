@@ -10,9 +10,10 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <new>
 
+#include "program_model/file_reading.h"
 #include "program_model/il_editor_texts.h"
 #include "program_model/il_parser.h"
 
@@ -204,6 +205,13 @@ bool IlEditor::RenumberLines(int start, const std::vector<std::string>& program,
   return true;
 }
 
+NumberingHint NumberingHintFor(int lineCount, int limit, bool numbersShown) {
+  if (numbersShown || lineCount <= limit) return {};
+  return {std::string(il_texts::kNoNumbers) + std::to_string(lineCount) +
+              std::string(il_texts::kNoNumbersLimit) + std::to_string(limit),
+          std::string(il_texts::kNoNumbersDetails)};
+}
+
 int InstructionLine(const std::vector<std::string>& program, int instruction) {
   if (instruction < 0) return -1;
   int counter = 0;
@@ -215,20 +223,24 @@ int InstructionLine(const std::vector<std::string>& program, int instruction) {
 }
 
 ProgramFile ReadProgramFile(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) return {false, {}, std::string(il_texts::kFileNotFound) + path};
-  if (!fs::is_regular_file(status)) return {false, {}, std::string(il_texts::kFileNotAFile) + path};
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) return {false, {}, std::string(il_texts::kFileUnreadable) + path};
-  if (size > kMaxProgramFileBytes) return {false, {}, std::string(il_texts::kFileTooLarge) + path};
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) return {false, {}, std::string(il_texts::kFileUnreadable) + path};
-  if (bytes.size() > kMaxProgramFileBytes) {
+  TFileBytes file = ReadFileBounded(path, kMaxProgramFileBytes);
+  switch (file.Status) {
+    case TFileReadStatus::Read:
+      break;
+    case TFileReadStatus::Missing:
+      return {false, {}, std::string(il_texts::kFileNotFound) + path};
+    case TFileReadStatus::NotAFile:
+      return {false, {}, std::string(il_texts::kFileNotAFile) + path};
+    case TFileReadStatus::TooLarge:
+      return {false, {}, std::string(il_texts::kFileTooLarge) + path};
+    case TFileReadStatus::Failed:
+      return {false, {}, std::string(il_texts::kFileUnreadable) + path};
+  }
+  try {
+    return {true, ProgramFileLines(file.Bytes), {}};
+  } catch (const std::bad_alloc&) {
     return {false, {}, std::string(il_texts::kFileTooLarge) + path};
   }
-  return {true, ProgramFileLines(bytes), {}};
 }
 
 std::vector<std::string> ProgramFileLines(std::string_view bytes) {

@@ -81,6 +81,14 @@ class IlEditor {
   int firstChangedLine_ = INT_MAX;
 };
 
+// Why the numbers column is empty, for a hint beside it: the program has more lines than the
+// automatic numbering takes. Empty when the column shows numbers or the program is short enough.
+struct NumberingHint {
+  std::string Short;    // "No numbers: 600 lines, limit 500"
+  std::string Details;  // what to do about it
+};
+NumberingHint NumberingHintFor(int lineCount, int limit, bool numbersShown);
+
 // The program line that holds the instruction numbered `instruction` (counted from 0 as the
 // numbers column counts them, which is how the controller counts the lines it was sent); -1 when
 // the program has no such instruction.

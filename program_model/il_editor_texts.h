@@ -17,10 +17,19 @@ inline constexpr std::string_view kLimitHint =
 inline constexpr std::string_view kEnumerate = "Enumerate";
 inline constexpr std::string_view kEnumerateHint =
     "Recount the command lines and renumber the list";
+// Beside the limit while the numbers column is empty because the list is longer than it.
+inline constexpr std::string_view kNoNumbers = "No numbers: ";
+inline constexpr std::string_view kNoNumbersLimit = " lines, limit ";
+inline constexpr std::string_view kNoNumbersDetails =
+    "The list has more lines than the limit of automatic numbering, so the numbers column stays "
+    "empty while you edit. Enumerate numbers it once; a higher limit numbers it after each edit.";
 
 // Buttons.
 inline constexpr std::string_view kOpen = "Open";
 inline constexpr std::string_view kSave = "Save";
+inline constexpr std::string_view kSaveAs = "Save As";
+// The list as a document, in the question before its unsaved edits would be lost.
+inline constexpr std::string_view kDocumentKind = "IL list";
 inline constexpr std::string_view kClear = "Clear";
 inline constexpr std::string_view kCleanUp = "Clean up";
 inline constexpr std::string_view kPrint = "Print";
@@ -56,7 +65,20 @@ inline constexpr std::string_view kRead = "Read";
 inline constexpr std::string_view kDebug = "Debug";
 inline constexpr std::string_view kProgramReading = "Program is reading, wait...";
 inline constexpr std::string_view kCommandsCount = "Commands: ";
+inline constexpr std::string_view kCancelReading = "Cancel";
 inline constexpr std::string_view kCommandsTransferred = "Commands transferred: ";
+
+// The page's commands in the window's menus.
+inline constexpr std::string_view kMenuOpen = "&Open...";
+inline constexpr std::string_view kMenuSave = "&Save";
+inline constexpr std::string_view kMenuSaveAs = "Save &As...";
+inline constexpr std::string_view kMenuPrint = "&Print...";
+inline constexpr std::string_view kMenuPrintPdf = "Print to P&DF...";
+inline constexpr std::string_view kMenuClear = "C&lear the List";
+inline constexpr std::string_view kMenuCleanUp = "Clean &Up";
+inline constexpr std::string_view kMenuEnumerate = "&Enumerate";
+inline constexpr std::string_view kMenuUpload = "&Upload";
+inline constexpr std::string_view kMenuRead = "&Read";
 
 // Edit context menu.
 inline constexpr std::string_view kUndo = "Undo";

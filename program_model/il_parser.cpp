@@ -200,6 +200,11 @@ void CleanUpProgram(std::vector<std::string>& lines, WrongLines choice) {
     const bool wrong = code >= IlWrongOperand1 && code <= IlWrongCommand;
     if (wrong && choice == WrongLines::Clear) continue;
     if (wrong) line.insert(0, WrongLinePrefix(code));
+    // Text after the last operand: the upload refuses such a line, so Comment marks it as one
+    // with too many parameters; Clear keeps it, so none of its text is lost.
+    if (code == IlTextAfterOperands && choice == WrongLines::Comment) {
+      line.insert(0, WrongLinePrefix(IlTooFewOperands));
+    }
     if (kept != at) lines[kept] = std::move(line);
     ++kept;
   }

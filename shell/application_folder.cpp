@@ -32,20 +32,30 @@ std::string HomeFolder(const EnvLookup& env) {
   return {};
 }
 
-}  // namespace
-
-std::string UserDataFolder(const EnvLookup& env) {
+// The workbench's folder under the base a variable names, or under the home's default for it.
+std::string UserFolder(const EnvLookup& env, std::string_view variable,
+                       std::string_view homeDefault) {
   std::string base;
   // Relative values are to be ignored: they would depend on the current folder.
   if (env) {
-    if (auto data = env("XDG_DATA_HOME"); data && data->starts_with('/')) base = *data;
+    if (auto value = env(variable); value && value->starts_with('/')) base = *value;
   }
   if (base.empty()) {
     const std::string home = HomeFolder(env);
     if (home.empty()) return {};
-    base = home + "/.local/share";
+    base = home + "/" + std::string(homeDefault);
   }
   return base + "/" + std::string(kUserDataFolderName);
+}
+
+}  // namespace
+
+std::string UserDataFolder(const EnvLookup& env) {
+  return UserFolder(env, "XDG_DATA_HOME", ".local/share");
+}
+
+std::string UserConfigFolder(const EnvLookup& env) {
+  return UserFolder(env, "XDG_CONFIG_HOME", ".config");
 }
 
 std::string ApplicationFolder(std::string_view executablePath, const EnvLookup& env) {

@@ -19,6 +19,11 @@ std::string ApplicationFolder(std::string_view executablePath, const EnvLookup& 
 // $XDG_DATA_HOME/quarn-workbench, or ~/.local/share/quarn-workbench; empty when there is no home.
 std::string UserDataFolder(const EnvLookup& env);
 
+// $XDG_CONFIG_HOME/quarn-workbench, or ~/.config/quarn-workbench; empty when there is no home.
+// What the workbench remembers between runs (the recent files) goes here; the settings file
+// stays the user's, never written.
+std::string UserConfigFolder(const EnvLookup& env);
+
 // The running executable's path, empty when the system does not tell it.
 std::string ExecutablePath();
 

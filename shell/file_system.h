@@ -1,4 +1,5 @@
 // The few file operations the shell needs, with failures as results rather than exceptions.
+// Reading goes through program_model/file_reading.h, which every reader of the project shares.
 #pragma once
 
 #include <cstddef>
@@ -26,17 +27,5 @@ bool AppendToFile(const std::string& path, std::string_view content);
 
 // Empties the file, creating it when it does not exist.
 bool EmptyFile(const std::string& path);
-
-enum class ReadFileResult { Read, Missing, NotAFile, TooLarge, Failed };
-
-struct FileContent {
-  ReadFileResult Result = ReadFileResult::Failed;
-  std::string Bytes;
-  std::string Reason;  // the system's explanation when Result is Failed
-};
-
-// Reads a regular file of at most maxBytes. Devices, pipes and folders are refused without
-// reading from them, so the call never hangs or runs out of memory.
-FileContent ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
 }  // namespace quarn::shell

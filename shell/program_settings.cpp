@@ -37,16 +37,33 @@ std::string ProgramSettings::Timeout2Text() {
   return std::string(texts::kTimeout2Label) + std::to_string(TCommonDatas::DebugTimeout2);
 }
 
+ProgramSettings ProgramSettings::InForce(const TCommonDatas& datas, int statusInterval) {
+  ProgramSettings settings;
+  settings.addCompilationInfo_ = datas.CompileLog;
+  settings.SetMaxBlocks(datas.MaxFragmentBlocks);
+  settings.statusInterval_ = statusInterval;
+  settings.timerChoice_ = StatusTimerChoice::Other;
+  for (const StatusTimerChoice choice : {StatusTimerChoice::Ms200, StatusTimerChoice::Sec10}) {
+    if (IntervalFor(choice) == statusInterval) settings.timerChoice_ = choice;
+  }
+  return settings;
+}
+
 int ProgramSettings::IntervalFor(StatusTimerChoice choice) {
   const int wanted = choice == StatusTimerChoice::Ms200 ? kTwoHundredMs : kTenSeconds;
   return std::clamp(wanted, TCommonDatas::MinStatusTimerInterval,
                     TCommonDatas::MaxStatusTimerInterval);
 }
 
+std::string ProgramSettings::TimeoutsNote(const std::string& settingsPath) {
+  return std::string(texts::kTimeoutsNoteFixed) + settingsPath;
+}
+
 int ProgramSettings::Apply(TCommonDatas& datas) const {
   datas.MaxFragmentBlocks = maxBlocks_;
   datas.CompileLog = addCompilationInfo_;
-  datas.StatusTimerInterval = IntervalFor(timerChoice_);
+  datas.StatusTimerInterval =
+      timerChoice_ == StatusTimerChoice::Other ? statusInterval_ : IntervalFor(timerChoice_);
   return datas.StatusTimerInterval;
 }
 

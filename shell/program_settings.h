@@ -9,11 +9,17 @@
 
 namespace quarn::shell {
 
-enum class StatusTimerChoice { Ms200, Sec10 };
+// Other: the interval in force is neither choice (it came from the settings file or a service
+// button); "Apply" then leaves it.
+enum class StatusTimerChoice { Ms200, Sec10, Other };
 
-// Made afresh each time the dialog opens: it shows these start values, not the current settings.
+// Made afresh each time the dialog opens. A default-made one holds the dialog's start values;
+// InForce the settings in force, which is what the dialog shows: opening it and pressing "Apply"
+// then changes nothing.
 class ProgramSettings {
  public:
+  static ProgramSettings InForce(const TCommonDatas& datas, int statusInterval);
+
   static constexpr int kMinBlocks = 100;
   static constexpr int kMaxBlocks = 10000;
   static constexpr int kInitialBlocks = 1000;
@@ -38,6 +44,9 @@ class ProgramSettings {
   // The status timer's interval for a choice.
   static int IntervalFor(StatusTimerChoice choice);
 
+  // Below the fixed times: what the settings file does change, and where it is read from.
+  static std::string TimeoutsNote(const std::string& settingsPath);
+
   // "Apply": stores the block limit, the compile-log option and the status timer's interval in
   // datas and answers the interval for the window's timer. The dialog stays open.
   int Apply(TCommonDatas& datas) const;
@@ -46,6 +55,7 @@ class ProgramSettings {
   bool addCompilationInfo_ = false;
   int maxBlocks_ = kInitialBlocks;
   StatusTimerChoice timerChoice_ = StatusTimerChoice::Ms200;
+  int statusInterval_ = 0;  // the interval in force, kept by the choice Other
 };
 
 }  // namespace quarn::shell

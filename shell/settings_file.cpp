@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <new>
 
-#include "shell/file_system.h"
+#include "program_model/file_reading.h"
 #include "shell/shell_texts.h"
 
 namespace quarn::shell {
@@ -182,17 +182,19 @@ void ApplySettings(const std::vector<std::string>& lines, TCommonDatas& datas,
 SettingsReadResult ReadSettingsFile(const std::string& path, TCommonDatas& datas,
                                     const EnvLookup& env) {
   try {
-    const FileContent file = ReadSmallFile(path, kMaxSettingsFileBytes);
-    switch (file.Result) {
-      case ReadFileResult::Read:
+    using program_model::TFileReadStatus;
+    const program_model::TFileBytes file =
+        program_model::ReadFileBounded(path, kMaxSettingsFileBytes);
+    switch (file.Status) {
+      case TFileReadStatus::Read:
         break;
-      case ReadFileResult::Missing:
+      case TFileReadStatus::Missing:
         return {SettingsFileStatus::Missing, FailureMessage(texts::kSettingsMissing, path, "")};
-      case ReadFileResult::NotAFile:
+      case TFileReadStatus::NotAFile:
         return Unreadable(FailureMessage(texts::kSettingsNotAFile, path, ""));
-      case ReadFileResult::TooLarge:
+      case TFileReadStatus::TooLarge:
         return Unreadable(FailureMessage(texts::kSettingsTooLarge, path, ""));
-      case ReadFileResult::Failed:
+      case TFileReadStatus::Failed:
         return Unreadable(FailureMessage(texts::kSettingsUnreadable, path, file.Reason));
     }
     // Settings are taken over all at once, so a failure half way leaves datas untouched.

@@ -98,7 +98,15 @@ LogSaveResult TransferLog::Save(bool automatic) {
     if (observer_ != nullptr) observer_->ErrorShown(errorText_);
     return {LogSaveStatus::FolderError, folder_};
   }
-  const LogSaveResult result = WriteFile(JoinLines(lines_), clock_.Now());
+  const std::string content = JoinLines(lines_);
+  LogSaveResult result;
+  if (automatic && !autoSaveFile_.empty()) {
+    const bool appended = AppendToFile(autoSaveFile_, content);
+    result = {appended ? LogSaveStatus::Saved : LogSaveStatus::WriteError, autoSaveFile_};
+  } else {
+    result = WriteFile(content, clock_.Now());
+    if (automatic && result.Status == LogSaveStatus::Saved) autoSaveFile_ = result.Path;
+  }
   if (result.Status != LogSaveStatus::Saved) {
     Append(std::string(texts::kLogSaveError) + result.Path);
     return result;

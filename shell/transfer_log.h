@@ -43,6 +43,8 @@ class TransferLog {
 
   // Adds the line for a producer's message. Once the log holds more than LINES_TO_LOG lines it
   // is saved first (while automatic saving is on) and emptied. Unknown codes add nothing.
+  // The automatic saves of one run go into one file, the file of the run's first automatic save,
+  // each appending what the log held; a long session then leaves one file, not hundreds.
   void AddLogMessage(int code, std::string_view text);
 
   // "Save to file": writes the whole log and keeps it.
@@ -56,6 +58,8 @@ class TransferLog {
   bool ErrorVisible() const { return !errorText_.empty(); }
   const std::string& ErrorText() const { return errorText_; }
   const std::string& LogFolder() const { return folder_; }
+  // The file the automatic saves of this run go to; empty before the first one.
+  const std::string& AutoSaveFile() const { return autoSaveFile_; }
 
  private:
   LogSaveResult Save(bool automatic);
@@ -66,6 +70,7 @@ class TransferLog {
   int linesToLog_;
   bool autoSaveLog_;
   std::string folder_;
+  std::string autoSaveFile_;
   const LogClock& clock_;
   TransferLogObserver* observer_ = nullptr;
   std::vector<std::string> lines_;

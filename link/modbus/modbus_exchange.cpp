@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint8_t kReadFixedLength = 11;
 constexpr std::uint8_t kWriteFixedLength = 17;
 constexpr std::uint8_t kByteCountPosition = 6;
+// ':' id function code LRC CR LF: the shortest answer there is.
+constexpr std::size_t kExceptionLength = 11;
 constexpr unsigned kExceptionFlag = 0x80;
 
 std::string_view AsText(std::span<const std::uint8_t> bytes) {
@@ -95,6 +97,7 @@ TCheckOutcome TModbusExchange::CheckResponse(std::span<const std::uint8_t> chunk
   const bool damaged = outcome.Damaged;
   outcome = Examine(line);
   outcome.Damaged = damaged;
+  outcome.Shape = AnswerShapeOf(line);
   return outcome;
 }
 
@@ -105,7 +108,16 @@ void TModbusExchange::ReportDamaged() {
 TCheckOutcome TModbusExchange::Examine(std::string_view line) {
   TAnswerHeader header{0, record_.CurrentRegister};
   TRejectCode code = CheckHeader(line, header);
-  if (code == TRejectCode::None) code = DecodeBody(line);
+  const bool exception = code == TRejectCode::ModbusException;
+  if (code == TRejectCode::None || exception) {
+    const TRejectCode body = DecodeBody(line, exception);
+    if (body != TRejectCode::None) code = body;
+  }
+  // Only a well-formed refusal of this very function ends the request; a damaged one is
+  // damaged like any answer, and one of another function answers some other request.
+  if (code == TRejectCode::ModbusException && header.Function == record_.RequestFunction) {
+    return Refuse(line);
+  }
   if (code != TRejectCode::None) return Reject(code, line);
   TCheckOutcome outcome;
   Accept(header, outcome);
@@ -116,13 +128,19 @@ TCheckOutcome TModbusExchange::Examine(std::string_view line) {
 TRejectCode TModbusExchange::CheckHeader(std::string_view line, TAnswerHeader& header) {
   const std::size_t length = line.size();
   if (length < 2 || line.substr(length - 2) != "\r\n") return TRejectCode::WrongTermination;
-  if (length < record_.FixedLength) return TRejectCode::DataLength;
+  // An exception answer is shorter than any other, so it is recognised before the length of
+  // the expected answer is asked: a refused write is a refusal, not a short echo.
+  if (length < kExceptionLength) return TRejectCode::DataLength;
   const auto id = HexAt(line, 2, 2);
   if (!id) return TRejectCode::BadPacket;
   if (*id != record_.DeviceId) return TRejectCode::WrongId;
   const auto function = HexAt(line, 4, 2);
   if (!function) return TRejectCode::BadPacket;
-  if (*function >= kExceptionFlag) return TRejectCode::ModbusException;
+  if (*function >= kExceptionFlag) {
+    header.Function = static_cast<std::uint8_t>(*function & ~kExceptionFlag);
+    return TRejectCode::ModbusException;
+  }
+  if (length < record_.FixedLength) return TRejectCode::DataLength;
   if (*function != record_.RequestFunction) return TRejectCode::WrongCommand;
   if (IsWriteFunction(*function)) {
     const auto answered = HexAt(line, 6, 4);
@@ -136,17 +154,23 @@ TRejectCode TModbusExchange::CheckHeader(std::string_view line, TAnswerHeader& h
     const auto count = HexAt(line, record_.ByteCountPos, 2);
     if (!count) return TRejectCode::BadPacket;
     record_.ResponseByteCount = static_cast<std::uint8_t>(*count);
+    // Reads carry no address: an answer whose size differs from what was asked belongs to
+    // another request, or is broken; either way its bytes are not these registers.
+    if (*count != ExpectedByteCount(record_.RequestFunction, record_.RequestCount)) {
+      return TRejectCode::DataLength;
+    }
   }
   header.Function = static_cast<std::uint8_t>(*function);
   return TRejectCode::None;
 }
 
-// Checks the length against the byte count, decodes the pairs and verifies the LRC.
-TRejectCode TModbusExchange::DecodeBody(std::string_view line) {
+// Checks the length against the byte count (the frame must end where its byte count says),
+// decodes the pairs and verifies the LRC.
+TRejectCode TModbusExchange::DecodeBody(std::string_view line, bool exception) {
   const std::size_t length = line.size();
-  if (length < static_cast<std::size_t>(ExpectedLength()) || length < 5) {
-    return TRejectCode::DataLength;
-  }
+  const std::size_t expected =
+      exception ? kExceptionLength : static_cast<std::size_t>(ExpectedLength());
+  if (length != expected || length < 5) return TRejectCode::DataLength;
   const auto lrc = HexAt(line, length - 3, 2);
   if (!lrc) return TRejectCode::BadPacket;
   TReqResArray bytes;
@@ -172,6 +196,13 @@ void TModbusExchange::Accept(const TAnswerHeader& header, TCheckOutcome& outcome
     record_.LastValue = byte_count == 0 ? 0 : ReadValue(record_.ResponseBytes, byte_count);
     outcome.ValueReady = byte_count != 0;
   }
+}
+
+TCheckOutcome TModbusExchange::Refuse(std::string_view line) {
+  TCheckOutcome outcome = Reject(TRejectCode::ModbusException, line);
+  outcome.Status = TAnswerStatus::Refused;
+  outcome.ExceptionCode = static_cast<std::uint8_t>(HexAt(line, 6, 2).value_or(0));
+  return outcome;
 }
 
 TCheckOutcome TModbusExchange::Reject(TRejectCode code, std::string_view line) {

@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "link/modbus/answer_shape.h"
 #include "link/modbus/byte_arrays.h"
 #include "link/modbus/exchange_record.h"
 #include "link/modbus/modbus_texts.h"
@@ -25,6 +27,7 @@ enum class TAnswerStatus : std::uint8_t {
   NeedMore,  // no complete answer yet: feed more characters
   Accepted,  // one answer passed every check
   Rejected,  // one answer was taken out of the buffer and failed a check
+  Refused,   // a well-formed exception answer to the frame in flight: the controller refused it
 };
 
 struct TCheckOutcome {
@@ -33,7 +36,9 @@ struct TCheckOutcome {
   bool AnswerAccepted = false;           // the answer-accepted signal
   bool ValueReady = false;               // a read answer carried data: LastValue is fresh
   bool Damaged = false;  // characters before the last ':' were reported damaged and dropped
-  std::string Message;   // the rejection text with the received line, as logged
+  std::uint8_t ExceptionCode = 0;     // the code of a Refused answer
+  std::optional<TAnswerShape> Shape;  // of a complete, well-formed line, whatever its fate
+  std::string Message;                // the rejection text with the received line, as logged
 };
 
 class TModbusExchange {
@@ -75,14 +80,15 @@ class TModbusExchange {
 
  private:
   struct TAnswerHeader {
-    std::uint8_t Function;
+    std::uint8_t Function;  // without the exception flag
     std::uint16_t Address;  // from a write answer, else the register being served
   };
 
   TCheckOutcome Examine(std::string_view line);
   TRejectCode CheckHeader(std::string_view line, TAnswerHeader& header);
-  TRejectCode DecodeBody(std::string_view line);
+  TRejectCode DecodeBody(std::string_view line, bool exception);
   void Accept(const TAnswerHeader& header, TCheckOutcome& outcome);
+  TCheckOutcome Refuse(std::string_view line);
   TCheckOutcome Reject(TRejectCode code, std::string_view line);
   void ReportDamaged();
   void Log(TTransferLogCode code, std::string_view text) const;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace quarn::link {
@@ -60,7 +61,14 @@ inline constexpr std::string_view kExceptionName[] = {
     " = Memory Parity Error",
 };
 
+// A refusal where it ends a request (the result line, the worker's error, the command line):
+// "exception " and the code, with its meaning in lower case from the table above.
+inline constexpr std::string_view kException = "exception ";
+
 }  // namespace texts
+
+// "exception 02 (illegal data address)"; a code beyond the table is named by its number alone.
+std::string ExceptionName(std::uint8_t code);
 
 inline std::string_view RejectionText(TRejectCode code) {
   const auto index = static_cast<std::size_t>(code);

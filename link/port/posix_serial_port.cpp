@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/serial.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,6 +74,13 @@ TFdPort::TDeviceOpen TPosixSerialPort::OpenDevice(const std::string& path) {
     return {-1, ENOTTY};
   }
   ::ioctl(fd, TIOCEXCL);  // not shared: a second opener gets EBUSY
+  // TIOCEXCL does not hold against root. An advisory lock holds against every program that asks
+  // for one, root or not: a second workbench, quarn-cli, serial tools that lock with flock.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd);
+    return {-1, error};
+  }
   ::tcflush(fd, TCIOFLUSH);
   {
     std::lock_guard lock(counts_mutex_);

@@ -7,6 +7,9 @@ namespace quarn::link::texts {
 
 inline constexpr std::string_view kCommCaption = "Communication parameters";
 inline constexpr std::string_view kCommHeading = "RS-485 Communication parameters:";
+// The caption of the ASCII / RTU group, which otherwise would stand without one.
+inline constexpr std::string_view kCommProtocolGroup = "Protocol";
+inline constexpr std::string_view kCommClose = "Close";
 inline constexpr std::string_view kCommAscii = "ASCII";
 inline constexpr std::string_view kCommRtu = "RTU";
 inline constexpr std::string_view kCommParityGroup = "Parity / Stop bits";

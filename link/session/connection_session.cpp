@@ -97,6 +97,7 @@ void TConnectionSession::CloseAndReset(bool linkLost) {
   if (refresher_ != nullptr) refresher_->SetPortInUse({});
   PostState(state_.ResetForDisconnect());
   ShowConnection();
+  events_.PollLabel({});
   events_.StatusText(std::string(texts::kNotConnected));
   events_.StatusLamp(TLampColour::White);
   if (on_disconnect_) on_disconnect_();
@@ -155,8 +156,17 @@ void TConnectionSession::SetPollInterval(int intervalMs) {
 
 void TConnectionSession::StopStateTimer() { SetTimers(false, timers_.ResetTimerEnabled); }
 
+void TConnectionSession::PausePolling(bool paused) {
+  paused_ = paused;
+  if (paused) {
+    StopStateTimer();
+  } else {
+    RestartStateTimer();
+  }
+}
+
 void TConnectionSession::RestartStateTimer() {
-  if (!port_.IsOpen()) return;
+  if (!port_.IsOpen() || paused_) return;
   SetTimers(true, modbus_.Identifying() ? timers_.ResetTimerEnabled : true);
 }
 
@@ -167,7 +177,9 @@ void TConnectionSession::SetDebugging(bool active, bool monitoring) {
 
 // One register per tick, so that a command list never waits long for the link.
 void TConnectionSession::StateTimerTick() {
-  if (!port_.IsOpen() || modbus_.Identifying() || debugging_ || modbus_.CommandBusy()) return;
+  if (!port_.IsOpen() || modbus_.Identifying() || debugging_ || paused_ || modbus_.CommandBusy()) {
+    return;
+  }
   const TRegistersArray& polled = CurrentDescription().PollRegisters;
   if (polled.empty()) return;
   if (poll_position_ >= polled.size()) poll_position_ = 0;
@@ -203,6 +215,9 @@ void TConnectionSession::ResetTimerTick() {
 void TConnectionSession::LinkFailed(const std::string& status) {
   if (!port_.IsOpen()) return;
   CloseAndReset(true);
+  // The list that failed ended without a result line of its own; the line must not go on
+  // saying how an earlier list went.
+  events_.ResultLine(std::string(texts::kResultFailed), TLampColour::Red);
   events_.MessageBox(std::string(texts::kWrongConnection) + status);
 }
 
@@ -275,8 +290,10 @@ void TConnectionSession::PostState(const TStateChanges& changes) {
 
 std::string TConnectionSession::UserProgramErrorText() const {
   const TControllerState state = state_.Snapshot();
-  return state.ErrorGroups[kUserProgramError].CodeText.substr(texts::kGroupErrorCode.size()) +
-         ": " + ErrorText(kUserProgramErrors, state.UserProgramErrorCode);
+  // "code: 0x12" without its caption; nothing known yet gives an empty text, not an exception.
+  std::string code = state.ErrorGroups[kUserProgramError].CodeText;
+  if (code.starts_with(texts::kGroupErrorCode)) code.erase(0, texts::kGroupErrorCode.size());
+  return code + ": " + ErrorText(kUserProgramErrors, state.UserProgramErrorCode);
 }
 
 std::string TConnectionSession::HighlightLineQuestion() const {

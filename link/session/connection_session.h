@@ -97,6 +97,10 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   void SetPollInterval(int intervalMs);  // the hidden 200 / 1000 / 10000 ms buttons
   TTimerView Timers() const { return timers_; }
 
+  // The window pauses the status poll while a file dialog is open, and lets it go on after.
+  void PausePolling(bool paused);
+  bool PollingPaused() const { return paused_; }
+
   // The debugger's hooks: polling pauses while debugging is active; the reset timer rests
   // while the debugger's monitoring runs as well.
   void SetDebugging(bool active, bool monitoring);
@@ -153,6 +157,7 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   int quiet_reset_ticks_ = 0;
   bool debugging_ = false;
   bool monitoring_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace quarn::link

@@ -385,6 +385,7 @@ TControllerStateModel::TControllerStateModel() : state_(InitialControllerState()
 TStateChanges TControllerStateModel::Apply(const TAcceptedAnswer& answer) {
   Changes changes;
   std::lock_guard lock(mutex_);
+  if (closed_) return changes;
   switch (answer.Function) {
     case kReadCoils:
     case kReadInputs:
@@ -409,6 +410,7 @@ TControllerState TControllerStateModel::Snapshot() const {
 
 TStateChanges TControllerStateModel::ResetForConnect() {
   std::lock_guard lock(mutex_);
+  closed_ = false;
   state_.InputLamps.fill(TLampColour::White);
   state_.OutputLamps.fill(TLampColour::White);
   state_.Hardware = state_.Firmware = state_.Bootloader = 0;
@@ -423,11 +425,9 @@ TStateChanges TControllerStateModel::ResetForConnect() {
 
 TStateChanges TControllerStateModel::ResetForDisconnect() {
   std::lock_guard lock(mutex_);
-  state_.Hardware = state_.Firmware = state_.Bootloader = 0;
-  state_.VersionText.clear();
-  Changes c;
-  Mark(c, TStateField::Versions);
-  return c;
+  closed_ = true;
+  state_ = InitialControllerState();
+  return Changes().set();
 }
 
 TStateChanges TControllerStateModel::ClearMotion() {

@@ -218,9 +218,13 @@ class TControllerStateModel {
   // A consistent copy for the window. Any thread.
   TControllerState Snapshot() const;
 
-  // Connect: lamps of inputs and outputs white, versions and motion state cleared.
+  // Connect: lamps of inputs and outputs white, versions and motion state cleared; answers are
+  // taken again.
   TStateChanges ResetForConnect();
-  // Disconnect: versions cleared, the version text emptied.
+  // Disconnect: nothing of the last controller is known any more, so everything goes back to the
+  // state before the first answer (run/stop, error and I/O lamps white, motion texts bare,
+  // versions cleared, the version text empty). An answer still in flight when the connection
+  // closed is not taken until the next connect, so no old value comes back.
   TStateChanges ResetForDisconnect();
   // The reset timer saw no poll for a while: the motion display is cleared.
   TStateChanges ClearMotion();
@@ -228,6 +232,7 @@ class TControllerStateModel {
  private:
   mutable std::mutex mutex_;
   TControllerState state_;
+  bool closed_ = false;
 };
 
 }  // namespace quarn::link

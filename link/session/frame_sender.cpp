@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "link/modbus/hex_text.h"
+#include "link/modbus/modbus_framing.h"
 #include "link/modbus/modbus_texts.h"
 #include "link/session/link_texts.h"
 
@@ -17,14 +19,20 @@ constexpr std::chrono::milliseconds kDrainLimit{20};
 
 std::string FrameText(const TStrToPort& frame) { return {frame.begin(), frame.end()}; }
 
+std::string_view AsText(const TStrToPort& frame) {
+  return {reinterpret_cast<const char*>(frame.data()), frame.size()};
+}
+
 }  // namespace
 
 TFrameSender::TFrameSender(TSerialPort& port, TReceiveQueue& queue, TModbusExchange& exchange,
                            TSenderHooks hooks)
-    : port_(port), queue_(queue), exchange_(exchange), hooks_(std::move(hooks)) {}
+    : port_(port), queue_(queue), exchange_(exchange), hooks_(std::move(hooks)) {
+  ledger_.Forget();
+}
 
 void TFrameSender::Reset() {
-  owed_answers_ = 0;
+  ledger_.Forget();
   queue_.Clear();
   exchange_.ClearReceiveBuffer();
   // A dropped chunk was never examined, so the port still waits for the permission that would
@@ -55,14 +63,27 @@ TSendResult TFrameSender::Send(const TStrToPort& frame, bool isPoll, const TSend
     return result;
   }
   // Leftovers are examined against the previous frame's expectation, before it is replaced.
-  bool line_fault = !SettleLine(times.AnswerWait);
+  bool line_fault = !SettleLine();
   if (!exchange_.PrepareExpectation(frame)) {
     Status(std::string(texts::kWrongModbusCommand));
     return result;
   }
   const std::string prefix = isPoll ? std::string(texts::kGetStatePrefix) : std::string();
-  int written = 0;
-  int lines = 0;
+  if (!line_fault) {
+    const TWait aligned = Align(frame, prefix, times);
+    if (aligned == TWait::Stopped) {
+      result.Status = TSendStatus::Stopped;
+      return result;
+    }
+    if (aligned == TWait::TimedOut) {
+      Status(std::string(texts::kCommunicationFailed));
+      result.Status = TSendStatus::GaveUp;
+      return result;
+    }
+    // The reads that brought the line into step had expectations of their own.
+    if (aligned == TWait::Aligned) exchange_.PrepareExpectation(frame);
+  }
+  const std::optional<TAnswerShape> shape = RequestShapeOf(frame);
   for (int attempt = 0;; ++attempt) {
     result.Attempts = attempt;
     if (attempt == times.Attempts) {
@@ -70,32 +91,33 @@ TSendResult TFrameSender::Send(const TStrToPort& frame, bool isPoll, const TSend
       result.Status = TSendStatus::GaveUp;
       break;
     }
+    TCheckOutcome outcome;
+    TWait wait = TWait::TimedOut;
     if (attempt > 0) {
       Status(std::string(texts::kAttempt) + std::to_string(attempt + 1) +
              std::string(texts::kAttemptTail));
-      line_fault = !SettleLine(std::chrono::milliseconds(0));
+      // What arrived since the last wait answers this same request: it needs no new attempt.
+      wait = AwaitAnswer(Clock::now(), outcome);
+      line_fault = line_fault || (port_.LineErrors().Errors & kLineHangUp) != 0;
     }
-    if (Stopping()) {
-      result.Status = TSendStatus::Stopped;
-      break;
-    }
-    port_.GrantReadPermission();
-    // A line that went away refuses the write; the modem lines themselves are not consulted,
-    // since an RS-485 adapter reports CTS or DSR active in normal work.
-    if (line_fault || !port_.Write(frame)) {
-      Status(std::string(texts::kErrorSendingCommand));
-      if (!queue_.SleepUntil(Clock::now() + times.RetryDelay, hooks_.Stop)) {
-        result.Status = TSendStatus::Stopped;
-        break;
+    if (wait == TWait::TimedOut && Stopping()) wait = TWait::Stopped;
+    if (wait == TWait::TimedOut) {
+      port_.GrantReadPermission();
+      // A line that went away refuses the write; the modem lines themselves are not consulted,
+      // since an RS-485 adapter reports CTS or DSR active in normal work.
+      if (line_fault || !WriteFrame(frame, prefix)) {
+        Status(std::string(texts::kErrorSendingCommand));
+        if (!queue_.SleepUntil(Clock::now() + times.RetryDelay, hooks_.Stop)) {
+          result.Status = TSendStatus::Stopped;
+          break;
+        }
+        continue;
       }
-      continue;
+      ledger_.Written(shape);
+      wait = AwaitAnswer(Clock::now() + times.AnswerWait, outcome);
     }
-    ++written;
-    Log(TTransferLogCode::Send, prefix + FrameText(frame));
-    TCheckOutcome outcome;
-    const TWait wait = AwaitAnswer(Clock::now() + times.AnswerWait, outcome, lines);
-    if (wait == TWait::Answered) {
-      result.Status = TSendStatus::Accepted;
+    if (wait == TWait::Answered || wait == TWait::Refused) {
+      result.Status = wait == TWait::Answered ? TSendStatus::Accepted : TSendStatus::Refused;
       result.Outcome = std::move(outcome);
       result.Attempts = attempt + 1;
       break;
@@ -108,54 +130,89 @@ TSendResult TFrameSender::Send(const TStrToPort& frame, bool isPoll, const TSend
     Log(TTransferLogCode::Error, std::string(texts::kNoAnswer));
     Status(std::string(texts::kNoAnswerToCommand));
   }
-  owed_answers_ = written > lines ? written - lines : 0;
   return result;
 }
 
-// Waits for the answer line of the frame just written; `lines` counts every answer line that
-// arrived meanwhile, accepted or not.
-TFrameSender::TWait TFrameSender::AwaitAnswer(Clock::time_point deadline, TCheckOutcome& outcome,
-                                              int& lines) {
+bool TFrameSender::WriteFrame(const TStrToPort& frame, const std::string& prefix) {
+  if (!port_.Write(frame)) return false;
+  Log(TTransferLogCode::Send, prefix + FrameText(frame));
+  return true;
+}
+
+// Brings the line into step for `frame`: while an owed answer could be taken for its answer,
+// sends reads chosen for the purpose and examines what arrives, at most as many times and as
+// long as a frame's attempts. Answered: nothing was owed; Aligned: it is in step now;
+// TimedOut: the line stayed out of step.
+TFrameSender::TWait TFrameSender::Align(const TStrToPort& frame, const std::string& prefix,
+                                        const TSenderTimes& times) {
+  const auto device = HexAt(AsText(frame), 2, 2);
+  const auto function = HexAt(AsText(frame), 4, 2);
+  if (!device || !function) return TWait::TimedOut;
+  const auto id = static_cast<std::uint8_t>(*device);
+  const auto fn = static_cast<std::uint8_t>(*function);
+  if (!ledger_.Blocks(id, fn)) return TWait::Answered;
+  for (int sent = 0; ledger_.Blocks(id, fn); ++sent) {
+    if (sent == times.Attempts) return TWait::TimedOut;
+    if (sent > 0) {
+      Status(std::string(texts::kAttempt) + std::to_string(sent + 1) +
+             std::string(texts::kAttemptTail));
+    }
+    if (const std::optional<TRWmbrReg> read = ChooseSyncRead(ledger_, id, fn)) {
+      const TStrToPort sync = FrameAscii(BuildRequestPdu(*read, id));
+      exchange_.PrepareExpectation(sync);
+      port_.GrantReadPermission();
+      if (WriteFrame(sync, prefix)) ledger_.Written(RequestShapeOf(sync));
+    }
+    const auto deadline = Clock::now() + times.AnswerWait;
+    while (ledger_.Blocks(id, fn)) {
+      const std::optional<TBytesArray> chunk = queue_.Take(deadline, hooks_.Stop);
+      if (!chunk) break;
+      Examine(*chunk);
+    }
+    if (Stopping()) return TWait::Stopped;
+    if (ledger_.Blocks(id, fn)) {
+      Status(std::string(texts::kNoAnswer));
+      Log(TTransferLogCode::Error, std::string(texts::kNoAnswer));
+      Status(std::string(texts::kNoAnswerToCommand));
+    }
+  }
+  return TWait::Aligned;
+}
+
+// Waits for the answer line of the frame just written; lines that fail the check (an answer
+// owed to another frame, a damaged one) are examined and waited past.
+TFrameSender::TWait TFrameSender::AwaitAnswer(Clock::time_point deadline, TCheckOutcome& outcome) {
   for (;;) {
     std::optional<TBytesArray> chunk = queue_.Take(deadline, hooks_.Stop);
     if (!chunk) return Stopping() ? TWait::Stopped : TWait::TimedOut;
-    TCheckOutcome examined;
-    if (Examine(*chunk, examined)) ++lines;
-    if (examined.AnswerAccepted) {
+    TCheckOutcome examined = Examine(*chunk);
+    if (examined.AnswerAccepted || examined.Status == TAnswerStatus::Refused) {
+      const bool refused = examined.Status == TAnswerStatus::Refused;
       outcome = std::move(examined);
-      return TWait::Answered;
+      return refused ? TWait::Refused : TWait::Answered;
     }
   }
 }
 
-bool TFrameSender::Examine(const TBytesArray& chunk, TCheckOutcome& outcome) {
+TCheckOutcome TFrameSender::Examine(const TBytesArray& chunk) {
   exchange_.Record().CommandBusy = hooks_.CommandBusy && hooks_.CommandBusy();
-  outcome = exchange_.CheckResponse(chunk);
+  TCheckOutcome outcome = exchange_.CheckResponse(chunk);
   port_.GrantReadPermission();
-  return outcome.Status != TAnswerStatus::NeedMore;
+  if (outcome.Shape) ledger_.Arrived(*outcome.Shape);
+  return outcome;
 }
 
-// Clears the line before a write: answers still owed by earlier frames are awaited (at most
-// `lateWait`) and dropped, then whatever else arrived, including input the port still holds,
-// is examined (so the transfer log shows it) and dropped. Answers false when the line is gone.
-bool TFrameSender::SettleLine(std::chrono::milliseconds lateWait) {
-  TCheckOutcome ignored;
-  if (owed_answers_ > 0 && lateWait.count() > 0) {
-    const auto deadline = Clock::now() + lateWait;
-    while (owed_answers_ > 0) {
-      std::optional<TBytesArray> chunk = queue_.Take(deadline, hooks_.Stop);
-      if (!chunk) break;
-      if (Examine(*chunk, ignored)) --owed_answers_;
-    }
-  }
-  owed_answers_ = 0;
-  while (std::optional<TBytesArray> chunk = queue_.TakeReady()) Examine(*chunk, ignored);
+// Clears the line before a frame: whatever arrived, including input the port still holds, is
+// examined (so the transfer log shows it and the ledger settles what it answers) and dropped.
+// Answers false when the line is gone.
+bool TFrameSender::SettleLine() {
+  while (std::optional<TBytesArray> chunk = queue_.TakeReady()) Examine(*chunk);
   const auto drain_limit = Clock::now() + kDrainLimit;
   TLineStatus line = port_.LineErrors();
   while (line.QueuedBytes > 0 && Clock::now() < drain_limit) {
     std::optional<TBytesArray> chunk = queue_.Take(drain_limit, hooks_.Stop);
     if (!chunk && Stopping()) break;  // Take no longer waits: do not spin on the line status
-    if (chunk) Examine(*chunk, ignored);
+    if (chunk) Examine(*chunk);
     line = port_.LineErrors();
   }
   exchange_.ClearReceiveBuffer();

@@ -1,16 +1,20 @@
 // The sender: puts one frame on the line and gets its answer, with the attempts the link allows.
 //
-// Each attempt first clears the line of anything left over (so an answer that comes too late for
-// an earlier frame is never taken for this frame's answer), gives the port read permission,
-// writes the frame and then examines the received chunks as they arrive until the answer check
-// accepts one or the answer wait is over. When every attempt went unanswered the sender gives up
-// and reports the link as failed.
+// Each frame first has whatever arrived meanwhile examined (the transfer log shows it), gives
+// the port read permission, writes the frame and then examines the received chunks as they
+// arrive until the answer check accepts one or the answer wait is over. A late answer of an
+// earlier attempt of the same frame answers the same request and is taken like any other.
+// When every attempt went unanswered the sender gives up and reports the link as failed; a
+// refusal (an exception answer) ends the frame at once.
 //
-// Late answers: reads carry no address, so an answer that arrives after its frame's wait ran
-// out would pass the check of a following read of the same shape. The sender counts the
-// attempts it wrote and the answer lines it received for a frame; when an attempt is still owed
-// its answer, the next frame first waits (at most one answer wait) for that answer and drops it.
-// Without faults on the line no attempt goes unanswered and no time is spent on this.
+// Late answers. Reads carry no address, so an answer that comes after its frame's wait ran out
+// would pass the check of a later read of the same shape. The sender keeps a ledger of the
+// answers the line still owes (link/session/answer_ledger.h) and never writes a frame while an
+// owed answer could be taken for its answer or its refusal: it first brings the line into
+// step with reads sent for that purpose, discarding what arrives, until the ledger lets the
+// frame go or those reads have had the attempts and waits of a frame. A connection starts with
+// one such read, since what an earlier connection left on the line is unknown. Without faults
+// on the line nothing is owed and no time is spent on this.
 //
 // Used by the link worker thread only.
 #pragma once
@@ -22,6 +26,7 @@
 #include "link/modbus/byte_arrays.h"
 #include "link/modbus/modbus_exchange.h"
 #include "link/port/serial_port.h"
+#include "link/session/answer_ledger.h"
 #include "link/session/receive_queue.h"
 
 namespace quarn::link {
@@ -42,7 +47,8 @@ struct TSenderHooks {
 
 enum class TSendStatus {
   Accepted,  // an answer passed the check: see Outcome and the exchange record
-  GaveUp,    // every attempt went unanswered or unwritten: the link has failed
+  Refused,   // the controller answered with an exception: Outcome.ExceptionCode
+  GaveUp,    // every attempt went unanswered or unwritten, or the line stayed out of step
   NotSent,   // the frame was refused before any attempt (port closed, malformed frame)
   Stopped,   // abandoned on a stop request
 };
@@ -61,17 +67,20 @@ class TFrameSender {
   // Sends `frame` (a state poll's frames are logged with the "Get state - " prefix).
   TSendResult Send(const TStrToPort& frame, bool isPoll, const TSenderTimes& times);
 
-  // A new connection: nothing from before can still be owed.
+  // A new connection: nothing queued counts, and what the line owes is unknown.
   void Reset();
 
- private:
-  enum class TWait { Answered, TimedOut, Stopped };
+  const TAnswerLedger& Ledger() const { return ledger_; }
 
-  bool SettleLine(std::chrono::milliseconds lateWait);
-  TWait AwaitAnswer(std::chrono::steady_clock::time_point deadline, TCheckOutcome& outcome,
-                    int& lines);
-  // Examines one chunk; answers whether it completed an answer line (accepted or not).
-  bool Examine(const TBytesArray& chunk, TCheckOutcome& outcome);
+ private:
+  enum class TWait { Answered, Refused, Aligned, TimedOut, Stopped };
+
+  bool SettleLine();
+  TWait Align(const TStrToPort& frame, const std::string& prefix, const TSenderTimes& times);
+  bool WriteFrame(const TStrToPort& frame, const std::string& prefix);
+  TWait AwaitAnswer(std::chrono::steady_clock::time_point deadline, TCheckOutcome& outcome);
+  // Examines one chunk and settles what it completed in the ledger.
+  TCheckOutcome Examine(const TBytesArray& chunk);
   void Status(const std::string& text) const;
   void Log(TTransferLogCode code, const std::string& text) const;
   bool Stopping() const;
@@ -80,7 +89,7 @@ class TFrameSender {
   TReceiveQueue& queue_;
   TModbusExchange& exchange_;
   const TSenderHooks hooks_;
-  int owed_answers_ = 0;  // attempts of earlier frames still without their answer line
+  TAnswerLedger ledger_;
 };
 
 }  // namespace quarn::link

@@ -29,9 +29,10 @@ struct TProgressView {
 struct TListOutcome {
   std::string Label;
   bool IsCommand = false;
-  bool ReachedEnd = false;  // every request was answered as the list demands
-  bool Failed = true;       // an error ended the list early, or the list was empty
-  std::string Error;        // the worker error text, when an error ended it
+  bool ReachedEnd = false;     // every request was answered as the list demands
+  bool Failed = true;          // an error ended the list early, or the list was empty
+  std::string Error;           // the worker error text, when an error ended it
+  std::uint8_t Exception = 0;  // the exception code, when the controller refused a request
 };
 
 // The connection part of the window.
@@ -85,7 +86,7 @@ class TLinkEvents {
   virtual void TimersChanged(const TTimerView& timers) { (void)timers; }
   // The port list is to be emptied (polling gave up after repeated missing answers).
   virtual void PortListCleared() {}
-  // The register the status poll reads now ("Reading: " label).
+  // The register the status poll reads now ("Reading: " label); empty once the connection closed.
   virtual void PollLabel(const std::string& registerName) { (void)registerName; }
 
   // The controller state changed: redraw the named parts from TConnectionSession::State().
@@ -93,6 +94,12 @@ class TLinkEvents {
   // A model was selected (by the identification or by the user): adapt the window to it.
   virtual void ModelSelected(const TDeviceDescription& description) { (void)description; }
 
+  // Upload: the list was refused at its line `index` (counted from 0); `message` says why. The
+  // window shows that line; without that, the message is all there is.
+  virtual void WrongLineFound(int index, const std::string& message) {
+    (void)index;
+    MessageBox(message);
+  }
   // Upload: a wrong line of the IL list was turned into the comment line `text`.
   virtual void EditorLineReplaced(int index, const std::string& text) {
     (void)index;

@@ -21,6 +21,11 @@ inline constexpr std::string_view kNoResponse2 = "No response to command sequenc
 inline constexpr std::string_view kNoResponse3 = "No response to command sequence 3, line: ";
 inline constexpr std::string_view kModbusResponseError = "Modbus received responce error, line: ";
 inline constexpr std::string_view kTransferNotFinished = "Data transfer not finished, line: ";
+// A refusal: followed by the exception's name (link/modbus_texts.h), then ", line: " and the
+// index. The result line of a command list gets kResultFailed, kRefusalSeparator and the name.
+inline constexpr std::string_view kRefused = "Refused by the controller: ";
+inline constexpr std::string_view kLineOfList = ", line: ";
+inline constexpr std::string_view kRefusalSeparator = "- ";
 
 // Sender status texts.
 inline constexpr std::string_view kWrongDataForTransfer = "Wrong data for transfer";
@@ -138,6 +143,8 @@ inline constexpr std::string_view kReadFailed = "Program reading failed";
 inline constexpr std::string_view kReadNotConvertible =
     "Program reading failed - imposible to convert data to instructions";
 inline constexpr std::string_view kReadNoEnd = "Program reading failed - no END instruction";
+// Between a step message and the refusal that ended the step.
+inline constexpr std::string_view kStepRefused = " - ";
 inline constexpr std::string_view kReadThreadError =
     "Program error. It is recommended to restart the software";
 
@@ -153,6 +160,11 @@ inline constexpr std::string_view kUnableToRead =
     "Unable to read the program. Update settings in the application file "
     "\"quarn-program-modbus.txt\"";
 inline constexpr std::string_view kNotReadCompletely = "The program was not read completely.";
+// The two lines above go into the list behind this mark, as comment lines: a later upload must
+// not take them for instructions.
+inline constexpr std::string_view kCommentMark = "//";
+// A controller that was never written to, found from the first packet.
+inline constexpr std::string_view kHoldsNoProgram = "The controller holds no program.";
 inline constexpr std::string_view kTotally = "//Totally ";
 inline constexpr std::string_view kCommandWas = " command was";
 inline constexpr std::string_view kCommandsWere = " commands were";

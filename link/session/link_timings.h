@@ -15,7 +15,7 @@ struct LinkTimings {
   milliseconds PermissionWait{50};    // how long the receive side waits for read permission
   milliseconds ExtraWait{0};          // added to every answer wait
   milliseconds AnswerHandling{100};   // time allowed for handling an answer
-  milliseconds WorkerCloseWait{150};  // shut-down wait for a program-reading worker
+  milliseconds WorkerCloseWait{150};  // RESPONSE_HANDLE_TIMEOUT2: no wait of the link needs it
   milliseconds RepeatPause{100};      // pause before a RepeatUntilEqual request goes again
   milliseconds GeneralWait{50};       // part of the request wait
   int ReadAttempts = 1;               // tries of the request worker per request

@@ -5,6 +5,7 @@
 #include "link/device/current_description.h"
 #include "link/modbus/modbus_framing.h"
 #include "link/modbus/modbus_functions.h"
+#include "link/modbus/modbus_texts.h"
 #include "link/session/link_texts.h"
 #include "link/session/request_lists.h"
 
@@ -45,6 +46,7 @@ struct TModBus::TJob {
   int ProgressTotal = 0;
   bool Failed = true;
   std::string Error;
+  std::uint8_t Exception = 0;  // the refusal that ended the list
 };
 
 TModBus::TModBus(TSerialPort& port, TDispatcher& ui, TLinkEvents& events,
@@ -116,6 +118,23 @@ void TModBus::Shutdown() {
   Disconnected();
   if (worker_.joinable()) worker_.join();
   relay_.Detach();
+}
+
+void TModBus::CancelList(std::uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<TJob>& job : {command_slot_, displaced_slot_, running_}) {
+      if (job && job->Id == id) job->Cancelled = true;
+    }
+    if (running_ && running_->Id == id) frame_cancelled_ = true;
+    if (command_slot_ && command_slot_->Id == id && !command_slot_->Started) {
+      const std::shared_ptr<TJob> dropped = std::exchange(command_slot_, nullptr);
+      RecordEnd(*dropped, TListOutcome{dropped->Label, dropped->IsCommand, false, true, {}});
+      if (dropped->IsCommand && !displaced_slot_) GiveBackLink();
+    }
+  }
+  queue_.Wake();
+  changed_.notify_all();
 }
 
 void TModBus::AbortRunning() {
@@ -342,6 +361,13 @@ TModBus::TJobEnd TModBus::RunRequest(TJob& job, std::size_t index, int& tries, b
                            job.Timings.SenderAttempts};
   const TSendResult sent = sender_.Send(frame, !job.IsCommand, times);
   if (sent.Status == TSendStatus::Stopped) return TJobEnd::Stopped;
+  if (sent.Status == TSendStatus::Refused) {
+    // Asked again, the controller would refuse again: the list ends here, naming the refusal.
+    job.Exception = sent.Outcome.ExceptionCode;
+    const std::string text = std::string(texts::kRefused) + ExceptionName(job.Exception) +
+                             std::string(texts::kLineOfList);
+    return Fail(job, text, index, 0);
+  }
   if (sent.Status != TSendStatus::Accepted) {
     if (sent.Status == TSendStatus::GaveUp && !StopCheck(job)) {
       // The connection is gone: later requests of it are refused as if the port were closed,
@@ -446,17 +472,28 @@ void TModBus::FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end) {
       relay_.Post([](TLinkEvents& events) { events.StatusLamp(TLampColour::White); });
     }
   }
+  if (job->Exception != 0 && job->IsCommand) {
+    const std::string result = std::string(texts::kResultFailed) +
+                               std::string(texts::kRefusalSeparator) +
+                               ExceptionName(job->Exception);
+    relay_.Post([result](TLinkEvents& events) {
+      events.StatusLamp(TLampColour::Red);
+      events.ResultLine(result, TLampColour::Red);
+    });
+  }
   TListOutcome outcome{job->Label, job->IsCommand, reached_end, job->Failed || !reached_end,
-                       job->Error};
+                       job->Error, job->Exception};
   {
     std::lock_guard lock(mutex_);
     // A command list that ends, whether at its end or by an error, gives the link back to the
     // state poll, unless another command list is still waiting for it. The one that pushed this
     // list aside may have given up waiting meanwhile, so the slot is asked, not the list.
     const bool successor_waiting = command_slot_ && command_slot_ != job;
-    if (job->IsCommand && !successor_waiting && end != TJobEnd::Stopped && !closing_) {
-      command_busy_ = false;
-      PostOwner(&TLinkOwner::RestartStateTimer);
+    // A list cancelled on its own (the download gave up on it) gives the link back too; one
+    // stopped by a disconnect or the close does not: nothing is polled then.
+    const bool cancelled_alone = job->Cancelled && job->Generation == generation_;
+    if (job->IsCommand && !successor_waiting && (end != TJobEnd::Stopped || cancelled_alone)) {
+      GiveBackLink();
     }
     if (!job->IsCommand && end != TJobEnd::Stopped) {
       if (end == TJobEnd::Error) {
@@ -475,6 +512,13 @@ void TModBus::FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end) {
   changed_.notify_all();
   // Posted once the slot is free, so that the window sees the link idle when it hears of it.
   relay_.Post([outcome](TLinkEvents& events) { events.RequestListEnded(outcome); });
+}
+
+// The command lists are done with the link: the state poll may have it again.
+void TModBus::GiveBackLink() {
+  if (closing_) return;
+  command_busy_ = false;
+  PostOwner(&TLinkOwner::RestartStateTimer);
 }
 
 // The identification runs as a chain of three lists, each started as the previous one ends
@@ -564,19 +608,22 @@ void TModBus::RecordEnd(const TJob& job, const TListOutcome& outcome) {
   if (ended_.size() > kRemembered) ended_.pop_front();
 }
 
-bool TModBus::WaitForList(std::uint64_t id, std::chrono::milliseconds limit,
-                          TListOutcome& outcome) const {
+bool TModBus::WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome,
+                          const std::function<bool()>& stop) const {
   std::unique_lock lock(mutex_);
+  bool found = false;
   const auto ended = [&] {
     for (const auto& [ended_id, ended_outcome] : ended_) {
       if (ended_id == id) {
         outcome = ended_outcome;
+        found = true;
         return true;
       }
     }
-    return closing_.load();
+    return closing_.load() || (stop && stop());
   };
-  return changed_.wait_for(lock, limit, ended);
+  changed_.wait_for(lock, limit, ended);
+  return found || closing_;
 }
 
 bool TModBus::Busy() const {
@@ -584,10 +631,16 @@ bool TModBus::Busy() const {
   return command_slot_ || displaced_slot_ || running_;
 }
 
-bool TModBus::WaitIdle(std::chrono::milliseconds limit) const {
+bool TModBus::WaitIdle(std::chrono::milliseconds limit, const std::function<bool()>& stop) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, limit,
-                           [this] { return !command_slot_ && !displaced_slot_ && !running_; });
+  const auto idle = [this] { return !command_slot_ && !displaced_slot_ && !running_; };
+  changed_.wait_for(lock, limit, [&] { return idle() || (stop && stop()); });
+  return idle();
+}
+
+void TModBus::WakeWaiters() const {
+  { std::lock_guard lock(mutex_); }  // a waiter between its check and its wait sees the change
+  changed_.notify_all();
 }
 
 TPollFailures TModBus::PollFailures() const {

@@ -7,7 +7,9 @@
 // moment its CR LF is in. Every wait of the worker is an upper bound on a condition variable.
 // Accepted answers go to the answer sink on the worker thread (the connection's answer
 // dispatcher, which writes the lock-guarded controller state); everything the window shows is
-// posted to the UI thread through the dispatcher, in order.
+// posted to the UI thread through the dispatcher, in order. The sender never takes an answer for
+// another request's: it keeps the answers the line still owes and brings the line into step
+// before a frame whose answer one of them could pass for (frame_sender.h).
 //
 // Priorities. A command list (upload, direct control, parameter reads, identification) pushes a
 // running state poll aside: the poll ends at its next check and the command list follows. A
@@ -22,6 +24,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,9 +107,13 @@ class TModBus {
   // list. Monitors that read the controller beside the user's commands send their lists so.
   std::uint64_t SendPollList(std::uint8_t deviceId, const std::string& label,
                              const TRegistersArray& list);
-  // Waits until list `id` has ended (or been dropped); false when `limit` ran out first. Any
-  // thread but the UI thread.
-  bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome) const;
+  // Waits until list `id` has ended (or been dropped); false when `limit` ran out or `stop`
+  // said so first (WakeWaiters has it asked again). Any thread but the UI thread.
+  bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome,
+                   const std::function<bool()>& stop = nullptr) const;
+  // List `id` ends at its next check, or is dropped if it has not started; a command list gives
+  // the link back to the state poll as if it had ended.
+  void CancelList(std::uint64_t id);
   // One read per record (functions 1 to 4 only, else nothing is sent), as a command list.
   bool SendNamedReads(std::uint8_t deviceId, const std::string& label,
                       const TDC_Records_Array& records);
@@ -132,7 +139,9 @@ class TModBus {
   bool Busy() const;  // a list is running or waiting
   // Waits until no list runs or waits; answers false when `limit` ran out first. Never call it on
   // the UI thread while the link needs the UI (it never does: the worker only posts).
-  bool WaitIdle(std::chrono::milliseconds limit) const;
+  bool WaitIdle(std::chrono::milliseconds limit, const std::function<bool()>& stop = nullptr) const;
+  // Has every WaitForList and WaitIdle ask its stop condition again.
+  void WakeWaiters() const;
 
   TPollFailures PollFailures() const;
   void ClearPollFailures();
@@ -158,6 +167,7 @@ class TModBus {
   void FinishJob(const std::shared_ptr<TJob>& job, TJobEnd end);
   void ContinueChain(const TJob& job);
   void RecordEnd(const TJob& job, const TListOutcome& outcome);  // mutex_ held
+  void GiveBackLink();                                           // mutex_ held
   void ExpireWaitingCommand();
   bool StopCheck(const TJob& job) const;
   bool Closing() const { return closing_; }

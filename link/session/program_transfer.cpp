@@ -6,6 +6,7 @@
 #include "link/device/current_description.h"
 #include "link/device/register_map.h"
 #include "link/modbus/modbus_functions.h"
+#include "link/modbus/modbus_texts.h"
 #include "link/session/link_texts.h"
 #include "link/session/request_lists.h"
 #include "program_model/il_parser.h"
@@ -191,7 +192,11 @@ bool TProgramTransfer::Upload(std::vector<std::string>& lines, TProgramKind kind
       lines[static_cast<std::size_t>(upload.WrongLine)] = upload.Replacement;
       events.EditorLineReplaced(upload.WrongLine, upload.Replacement);
     }
-    events.MessageBox(upload.Message);
+    if (upload.WrongLine >= 0) {
+      events.WrongLineFound(upload.WrongLine, upload.Message);
+    } else {
+      events.MessageBox(upload.Message);
+    }
     return false;
   }
   return session_.Modbus().SendRequests(true, session_.DeviceId(), std::string(texts::kLabelUpload),
@@ -218,7 +223,16 @@ bool TProgramTransfer::StartDownload(TProgramKind kind, bool listEmpty) {
   return true;
 }
 
-void TProgramTransfer::StopReading() { stop_ = true; }
+void TProgramTransfer::StopReading() {
+  stop_ = true;
+  session_.Modbus().WakeWaiters();
+}
+
+std::chrono::milliseconds TProgramTransfer::StepLimit() const {
+  const std::optional<TRegistersArray> packet = PacketList(0, session_.Timings().MaxReadRegisters);
+  const std::size_t requests = packet ? packet->size() : 1;
+  return session_.Modbus().Times().PacketWorkerWait * static_cast<std::int64_t>(requests);
+}
 
 TDownloadResult TProgramTransfer::LastDownload() const {
   std::lock_guard lock(mutex_);
@@ -231,7 +245,10 @@ void TProgramTransfer::ReadProgram(TProgramKind kind, std::uint8_t deviceId) {
     TFastReadingProcess& collector = session_.Collector();
     collector.Reset(kind);
     collector.SetActive(true);
-    session_.Relay().Post([](TLinkEvents& events) { events.ReadingPanel(true); });
+    session_.Relay().Post([](TLinkEvents& events) {
+      events.ReadingPanel(true);
+      events.CommandsRead(0);  // the count of an earlier download does not carry over
+    });
     if (ReadPart1(kind, deviceId, result)) ReadPackets(kind, deviceId, result);
   } catch (...) {
     // Nothing below throws on purpose; if anything does, the user learns it and the list
@@ -242,22 +259,37 @@ void TProgramTransfer::ReadProgram(TProgramKind kind, std::uint8_t deviceId) {
   Finish(std::move(result));
 }
 
+// Sends one step's list and waits for its end, at most its requests x the worker wait. A list
+// that runs out of time, or is still running when the download stops, is cancelled: nothing of
+// a download goes on once it has ended.
 bool TProgramTransfer::RunList(std::uint8_t deviceId, const std::string& label,
                                const TRegistersArray& list, TListOutcome& outcome) {
   TModBus& modbus = session_.Modbus();
   const TDerivedTimes times = modbus.Times();
-  modbus.WaitIdle(times.PacketSenderWait);
+  const auto stop = [this] { return Stopping(); };
+  modbus.WaitIdle(times.PacketSenderWait, stop);
   if (Stopping()) return false;
   const std::uint64_t id = modbus.SendCommandList(deviceId, label, list);
   if (id == 0) return false;
   const auto limit = times.PacketWorkerWait * static_cast<std::int64_t>(list.size());
-  return modbus.WaitForList(id, limit, outcome) && !Stopping();
+  const bool ended = modbus.WaitForList(id, limit, outcome, stop);
+  if (!ended) {
+    // The download ends only once its list has: then the link is the state poll's again.
+    modbus.CancelList(id);
+    TListOutcome cancelled;
+    modbus.WaitForList(id, times.PacketSenderWait, cancelled);
+  }
+  return ended && !Stopping();
 }
 
-void TProgramTransfer::StepMessage(TDownloadResult& result, std::string_view text) {
+void TProgramTransfer::StepMessage(TDownloadResult& result, std::string_view text,
+                                   std::uint8_t exception) {
   result.Message = text;
+  if (exception != 0) {
+    result.Message += std::string(texts::kStepRefused) + ExceptionName(exception);
+  }
   if (!session_.Timings().WriteLog) return;
-  session_.Relay().Post([line = std::string(text)](TLinkEvents& events) {
+  session_.Relay().Post([line = result.Message](TLinkEvents& events) {
     events.TransferLogLine(TTransferLogCode::Error, line);
   });
 }
@@ -271,16 +303,17 @@ bool TProgramTransfer::ReadPart1(TProgramKind kind, std::uint8_t deviceId,
     return false;
   }
   const int protection = session_.Collector().Protection();
+  const std::uint8_t refusal = outcome.Exception;
   if (session_.State().RunStop == kRunState) {
-    StepMessage(result, texts::kReadInRun);
+    StepMessage(result, texts::kReadInRun, refusal);
   } else if (protection == TFastReadingProcess::kProtectionUnknown) {
-    StepMessage(result, texts::kProtectionUnknown);
+    StepMessage(result, texts::kProtectionUnknown, refusal);
   } else if (protection == 0) {
-    StepMessage(result, texts::kProgramProtected);
+    StepMessage(result, texts::kProgramProtected, refusal);
     result.Kind = TReadResult::Protected;
   } else if (!outcome.ReachedEnd) {
     // The controller did not take the reading mode (the link failed on the way).
-    StepMessage(result, texts::kReadFailed);
+    StepMessage(result, texts::kReadFailed, refusal);
     result.Kind = TReadResult::Failed;
   } else {
     return true;
@@ -306,17 +339,27 @@ bool TProgramTransfer::ReadPackets(TProgramKind kind, std::uint8_t deviceId,
     // A packet list that ended early read only part of the sector, if anything: its bytes are
     // not the packet's.
     if (buffer.empty() || !outcome.ReachedEnd) {
-      StepMessage(result, texts::kReadFailed);
+      StepMessage(result, texts::kReadFailed, outcome.Exception);
       result.Kind = TReadResult::Failed;
       return false;
     }
     const int lines = collector.LinesInPacket();
+    if (HoldsNoProgram(line, lines,
+                       std::span(buffer).first(std::min(stored_bytes, buffer.size())))) {
+      result.Message = texts::kHoldsNoProgram;
+      result.Kind = TReadResult::Empty;
+      return false;
+    }
     result.Reported += lines;
     for (int i = 0; i < lines; ++i) {
       const std::size_t offset = static_cast<std::size_t>(i) * stored_bytes;
       if (stored_bytes == 0 || offset + stored_bytes > buffer.size()) break;
-      const program_model::DecodeResult decoded =
-          model.ProgramDecoder(std::span(buffer).subspan(offset, stored_bytes));
+      const std::span<const std::uint8_t> stored = std::span(buffer).subspan(offset, stored_bytes);
+      // Erased memory: the program has ended without its END instruction.
+      if (std::all_of(stored.begin(), stored.end(), [](std::uint8_t b) { return b == 0xFF; })) {
+        break;
+      }
+      const program_model::DecodeResult decoded = model.ProgramDecoder(stored);
       if (!decoded.Success) {
         StepMessage(result, texts::kReadNotConvertible);
         result.Kind = TReadResult::WrongCommand;
@@ -331,8 +374,10 @@ bool TProgramTransfer::ReadPackets(TProgramKind kind, std::uint8_t deviceId,
         return true;
       }
     }
+    // The program ends within this packet (fewer lines than asked, or erased memory) or at the
+    // end of the memory, and no END came: asking for more would only read empty memory.
     line += TFastReadingProcess::kPacketLines;
-    if (line >= highest) {
+    if (result.Decoded < line || line >= highest) {
       StepMessage(result, texts::kReadNoEnd);
       result.Kind = TReadResult::NoEnd;
       return false;
@@ -347,10 +392,13 @@ void TProgramTransfer::Finish(TDownloadResult result) {
   TFastReadingProcess& collector = session_.Collector();
   result.AnySectorData = collector.AnySectorData();
   collector.SetActive(false);
+  const auto comment = [](std::string_view text) {
+    return std::string(texts::kCommentMark) + std::string(text);
+  };
   std::vector<std::string> lines;
   if (!result.AnySectorData) {
-    lines.emplace_back(texts::kUnableToRead);
-    lines.emplace_back(texts::kNotReadCompletely);
+    lines.push_back(comment(texts::kUnableToRead));
+    lines.push_back(comment(texts::kNotReadCompletely));
   }
   lines.insert(lines.end(), result.Lines.begin(), result.Lines.end());
   const auto total = [](int n) { return std::string(texts::kTotally) + std::to_string(n); };
@@ -379,7 +427,12 @@ void TProgramTransfer::Finish(TDownloadResult result) {
     case TReadResult::Failed:
       lines.emplace_back(texts::kResultFailedComment);
       break;
+    case TReadResult::Empty:
+      lines.push_back(comment(texts::kHoldsNoProgram));
+      break;
     case TReadResult::None:
+      // Stopped before its end (Cancel, disconnect): what was read stays, marked as a part.
+      if (Stopping() && result.AnySectorData) lines.push_back(comment(texts::kNotReadCompletely));
       break;
   }
   result.Lines = lines;

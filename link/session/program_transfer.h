@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -69,10 +70,17 @@ class TProgramTransfer {
   // whether to clear it. Answers whether a download started.
   bool StartDownload(TProgramKind kind, bool listEmpty);
   bool Reading() const { return reading_; }
-  // Ends a running download at its next step (disconnect, application close).
+  // Ends a running download at its next step (disconnect, application close, the user's
+  // Cancel). The lines read so far stay in the list, with a comment that the program was not read
+  // completely.
   void StopReading();
   // The last finished download; valid once Reading() is false again.
   TDownloadResult LastDownload() const;
+  // The longest a download may go without ending a step: each step's list is given at most its
+  // requests x the worker wait, and the longest list is a packet's. A download ends at the END
+  // instruction, or where the program the controller reports ends, so it takes at most this
+  // for each packet of the program (and one more for the first step).
+  std::chrono::milliseconds StepLimit() const;
 
   // While debugging is active a download says that debugging is impossible, and stops it.
   void SetDebugging(bool active) { debugging_ = active; }
@@ -89,7 +97,8 @@ class TProgramTransfer {
   bool RunList(std::uint8_t deviceId, const std::string& label, const TRegistersArray& list,
                TListOutcome& outcome);
   void Finish(TDownloadResult result);
-  void StepMessage(TDownloadResult& result, std::string_view text);
+  // The message that ended the reading, with the controller's refusal when one ended it.
+  void StepMessage(TDownloadResult& result, std::string_view text, std::uint8_t exception = 0);
   bool Stopping() const { return stop_; }
 
   TConnectionSession& session_;

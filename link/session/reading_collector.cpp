@@ -14,6 +14,14 @@ constexpr std::size_t kDataStart = 3;  // id, function, byte count
 
 }  // namespace
 
+bool HoldsNoProgram(int firstLine, int linesInPacket, std::span<const std::uint8_t> firstStored) {
+  if (firstLine != 0) return false;
+  if (linesInPacket <= 0) return true;
+  constexpr std::uint8_t kErased = 0xFF;
+  return !firstStored.empty() && std::all_of(firstStored.begin(), firstStored.end(),
+                                             [](std::uint8_t byte) { return byte == kErased; });
+}
+
 void TFastReadingProcess::Reset(TProgramKind kind) {
   std::lock_guard lock(mutex_);
   kind_ = kind;

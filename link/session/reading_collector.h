@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 
 #include "link/modbus/byte_arrays.h"
 #include "link/session/controller_state.h"
@@ -20,9 +21,15 @@ enum class TReadResult : std::uint8_t {
   WrongCommand = 3,
   Protected = 4,
   Failed = 5,
+  Empty = 6,  // the controller holds no program at all
 };
 
 enum class TProgramKind : std::uint8_t { Main = 0, Service = 1 };
+
+// A controller that was never written to holds no program: the packet that starts at line 0
+// carries no line, or its first line reads as erased memory (every byte 0xFF). Scanning on for an
+// END would read the whole program memory for nothing.
+bool HoldsNoProgram(int firstLine, int linesInPacket, std::span<const std::uint8_t> firstStored);
 
 class TFastReadingProcess {
  public:

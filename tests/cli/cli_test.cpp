@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "ladder/ladder_file.h"
+#include "program_model/il_editor.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -88,6 +91,36 @@ TEST_F(CliCheck, UsageAndFileErrors) {
   EXPECT_NE(folder.err.find("cannot read /"), std::string::npos);
 }
 
+// What no program file is, the readers refuse without reading it: devices that never end, a
+// file beyond the size a program or diagram can have. Each message names the file.
+TEST_F(CliCheck, SpecialAndOversizedFilesAreRefused) {
+  const std::string large = File("large.il", "");
+  std::filesystem::resize_file(large, program_model::kMaxProgramFileBytes + 1);
+  const std::string huge = File("huge.ld", "");
+  std::filesystem::resize_file(huge, ladder::kMaxLadderFileBytes + 1);
+  struct Case {
+    Args args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"check", "/dev/zero"}, "quarn-cli: cannot read /dev/zero: not a regular file\n"},
+      {{"check", large}, "quarn-cli: cannot read " + large + ": larger than 16 MB\n"},
+      {{"ld-check", "/dev/zero"}, "File error: /dev/zero\n"},
+      {{"ld-check", huge}, "File error: " + huge + "\n"},
+      {{"compile", huge}, "File error: " + huge + "\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.code, ExitUsage) << c.args[1];
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  // A file of nothing but line ends is read as the empty program it is.
+  const CliRun blank = RunWith({"check", File("blank.il", std::string(1 << 20, '\n'))});
+  EXPECT_EQ(blank.code, ExitOk);
+  EXPECT_EQ(blank.out, "");
+}
+
 TEST(CliParse, CodeAndImageWords) {
   const CliRun valid = RunWith({"parse", "MOV\tK3000\tD361 ; speed"});
   EXPECT_EQ(valid.code, ExitOk);
@@ -123,6 +156,18 @@ TEST(CliDecode, WordsToText) {
   EXPECT_EQ(unknownRun.code, ExitRefused);
   EXPECT_EQ(unknownRun.out.substr(0, 13), "UnknownFF FF ");
   EXPECT_TRUE(unknownRun.out.ends_with("00 00  \nfailed\n")) << unknownRun.out;
+
+  // Words that decode to no instruction may carry any byte as an operand letter: shown escaped,
+  // so the output stays text.
+  const CliRun odd = RunWith({"decode", "2018", "0BB8", "0", "0", "FF", "0169", "0", "0", "01", "0",
+                              "0", "0", "0", "0", "0", "0", "0"});
+  EXPECT_EQ(
+      odd.out.substr(0, odd.out.find('\n'))
+          .find_first_not_of("\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789\\ "),
+      std::string::npos)
+      << odd.out;
+  EXPECT_NE(odd.out.find("\\xFF"), std::string::npos) << odd.out;
+  EXPECT_NE(odd.out.find("\\x01"), std::string::npos) << odd.out;
 
   for (const char* bad : {"10000", "zz", "", "0x", "-1", "12 "}) {
     const CliRun run = RunWith({"decode", "6023", bad});
@@ -178,6 +223,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
       {"debug", "debug --port PATH [OPTIONS] SCRIPT"},
+      {"motor", "motor --port PATH [OPTIONS] ACTION [ARG...]"},
       {"simulate", "simulate [OPTIONS] FILE"},
   };
   const CliRun list = RunWith({"--help"});

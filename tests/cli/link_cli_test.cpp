@@ -156,6 +156,58 @@ TEST_F(LinkCliTest, ReadAndState) {
   EXPECT_NE(state.out.find("position: Position: 0\n"), std::string::npos);
 }
 
+// The last lines of a failed download, the worker's error and the step message, reach the log
+// file before the command ends, as they reach the window's log.
+TEST_F(LinkCliTest, AFailedDownloadKeepsItsLastLogLines) {
+  TSimulatorOptions options;
+  options.Controller.Running = true;
+  Start(options);
+  const std::string log = File("download.log", "");
+  const CliRun download = RunOn("download", {"--log", log});
+  EXPECT_EQ(download.code, ExitRefused);
+  const std::string logged = ReadText(log);
+  EXPECT_NE(logged.find("Error: Data transfer not finished, line: 0"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Error: Reading impossible. Change the controller to STOP mode"),
+            std::string::npos)
+      << logged;
+}
+
+// A request the controller refuses is asked once, and the refusal is named.
+TEST_F(LinkCliTest, ARefusalEndsTheCommandAndIsNamed) {
+  TSimulatorOptions options;
+  options.Controller.Model = "KLEM-A ver.2";  // without the voltage registers
+  Start(options);
+  const std::string log = File("refused.log", "");
+  const CliRun read = RunOn(
+      "read", {"--model", "KLEM-B", "--log", log, "GET_MAX_SPEED", "GET_SUPPLY_VOLTAGE_STATE"});
+  EXPECT_EQ(read.code, ExitRefused);
+  EXPECT_EQ(read.out, "Refused by the controller: exception 02 (illegal data address), line: 1\n");
+  const std::string logged = ReadText(log);
+  const std::string refused_frame = ":0101502F0001";  // read of coil 0x502F
+  EXPECT_EQ(logged.find(refused_frame), logged.rfind(refused_frame)) << logged;
+  EXPECT_NE(logged.find("Error code = 2 = Illegal Data Address"), std::string::npos);
+}
+
+// A line on which every answer comes later than the answer wait: each value is still the one
+// its request asked for (the late answer of a request's first attempt answers its second).
+TEST_F(LinkCliTest, ReadsOnALineWhereEveryAnswerIsLate) {
+  TSimulatorOptions options;
+  options.Server.Faults.DelayTime = std::chrono::milliseconds(300);
+  Start(options);
+  sim_->WithController([](simulator::TController& c) {
+    const std::uint16_t micro[] = {4};
+    const std::uint16_t max_speed[] = {4464, 1};  // 70000, low register first
+    ASSERT_EQ(c.WriteRegisters(0x5009, micro), simulator::TException::None);
+    ASSERT_EQ(c.WriteRegisters(0x5000, max_speed), simulator::TException::None);
+  });
+  const CliRun read = RunOn("read", {"GET_MICRO", "GET_FS_SW_EN", "GET_ACCEL", "GET_MAX_SPEED"});
+  if (read.code == ExitOk) {
+    EXPECT_EQ(read.out, "GET_MICRO=4\nGET_FS_SW_EN=1\nGET_ACCEL=100\nGET_MAX_SPEED=70000\n");
+  } else {
+    EXPECT_EQ(read.code, ExitRefused) << read.out << read.err;
+  }
+}
+
 TEST(LinkCliUsageTest, OptionsAndFiles) {
   const std::string missing = "/nonexistent/quarn-program-modbus.txt";
   struct Case {

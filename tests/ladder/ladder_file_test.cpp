@@ -1,7 +1,10 @@
 #include "ladder/ladder_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +142,28 @@ TEST_F(LadderFileTest, RefusedFilesLeaveTheDiagramAsItWas) {
   events.messages.clear();
   EXPECT_FALSE(ReadLadder(grid, ::testing::TempDir() + "no such file.ld").Accepted);
   EXPECT_EQ(events.messages.size(), 1u);
+}
+
+// Files that are no diagram are refused without being read: a device that never ends, a pipe,
+// a file beyond the largest diagram's size.
+TEST_F(LadderFileTest, SpecialAndOversizedFilesAreRefusedUnread) {
+  const std::string huge = ::testing::TempDir() + "quarn_huge.ld";
+  { std::ofstream create(huge); }
+  std::filesystem::resize_file(huge, kMaxLadderFileBytes + 1);
+  const std::string fifo = ::testing::TempDir() + "quarn_fifo.ld";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string before = LadderFileText(grid);
+  for (const std::string& path : {huge, fifo, std::string("/dev/zero")}) {
+    events.messages.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ReadLadder(grid, path).Accepted) << path;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << path;
+    EXPECT_EQ(events.messages, (std::vector<std::string>{"File error: " + path}));
+    EXPECT_EQ(LadderFileText(grid), before);
+  }
+  std::filesystem::remove(huge);
+  ::unlink(fifo.c_str());
 }
 
 TEST_F(LadderFileTest, ALargeDiagramWithinTheLimitIsRead) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "link/port/memory_port.h"
@@ -45,6 +46,9 @@ class RecordingSink : public TAnswerSink {
   std::mutex mutex_;
   std::vector<TAcceptedAnswer> answers_;
 };
+
+// The read of the three version pairs that a connection to device 1 starts with.
+inline constexpr std::string_view kStartSync = ":010480010006";
 
 // A read request.
 inline TRWmbrReg ReadOf(std::uint8_t function, std::uint16_t address, std::uint16_t count = 1) {
@@ -113,9 +117,20 @@ class LinkFixture : public SlaveFixture {
   }
   void RunUi(std::chrono::milliseconds span) { ui_.RunFor(span, nullptr); }
 
+  // The requests of the lists: every frame but the read each connection starts with, which
+  // brings the line into step and which no list sends.
+  std::vector<std::string> ListRequests() {
+    std::vector<std::string> requests = slave_->Requests();
+    std::erase_if(requests, [](const std::string& frame) { return frame.starts_with(kStartSync); });
+    return requests;
+  }
+
+  // Waits until the slave has seen the connection's first read and `count` requests of lists.
+  bool WaitForListRequests(std::size_t count) { return slave_->WaitForRequests(count + 1); }
+
   std::vector<std::uint16_t> Addresses() {
     std::vector<std::uint16_t> addresses;
-    for (const std::string& frame : slave_->Requests()) {
+    for (const std::string& frame : ListRequests()) {
       const auto pdu = DecodeFrame(frame);
       if (pdu && pdu->size() >= 4) {
         addresses.push_back(static_cast<std::uint16_t>((*pdu)[2] << 8 | (*pdu)[3]));

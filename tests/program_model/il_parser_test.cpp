@@ -197,7 +197,7 @@ const std::vector<std::string> kProgram = {
     "XYZ",              // wrong command
     "\t",               // empty
     "MOV\tK1\tD392",    // operand 2 out of range
-    "MOV\tK1\tD0\tD1",  // text after the operands: kept as it stands
+    "MOV\tK1\tD0\tD1",  // text after the operands: kept by Clear, marked by Comment
     "END\tnow",         // text after an operand-less instruction
     "END",
 };
@@ -218,7 +218,7 @@ TEST(CleanUpProgram, CommentMarksWrongLinesAndIsStable) {
       "// note",
       "// wrong command: -> XYZ",
       "// wrong parameter 2: -> MOV\tK1\tD392",
-      "MOV\tK1\tD0\tD1",
+      "// wrong parameters number: -> MOV\tK1\tD0\tD1",
       "// wrong parameters number: -> END\tnow",
       "END",
   };

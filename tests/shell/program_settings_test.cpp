@@ -20,6 +20,25 @@ TEST(ProgramSettings, ApplyWithoutChangesRestoresTheStartValues) {
   EXPECT_EQ(datas.StatusTimerInterval, 200);
 }
 
+// The dialog shows the settings in force: opened and applied, it changes nothing.
+TEST(ProgramSettings, InForceKeepsTheSettingsAsTheyAre) {
+  TCommonDatas datas;
+  datas.MaxFragmentBlocks = 5000;
+  datas.CompileLog = true;
+  struct Case {
+    int interval;
+    StatusTimerChoice choice;
+  };
+  for (const Case c : {Case{200, StatusTimerChoice::Ms200}, Case{5000, StatusTimerChoice::Sec10},
+                       Case{1000, StatusTimerChoice::Other}}) {
+    const ProgramSettings dialog = ProgramSettings::InForce(datas, c.interval);
+    EXPECT_EQ(dialog.TimerChoice(), c.choice) << c.interval;
+    EXPECT_EQ(dialog.Apply(datas), c.interval);
+    EXPECT_EQ(datas.MaxFragmentBlocks, 5000);
+    EXPECT_TRUE(datas.CompileLog);
+  }
+}
+
 TEST(ProgramSettings, ApplyStoresTheChoices) {
   TCommonDatas datas;
   ProgramSettings dialog;

@@ -91,6 +91,30 @@ TEST_F(TransferLogTest, AutomaticSaveOnceTheLogHoldsMoreThanLinesToLog) {
             (std::vector<std::string>{"changed", "+" + savedLine, "+ Recv: next"}));
 }
 
+// A long session: the automatic saves append to the run's first file; "Save to file" still
+// writes a file of its own.
+TEST_F(TransferLogTest, AutomaticSavesOfOneRunShareOneFile) {
+  TransferLog log(datas, "/unused", clock);
+  std::string expected;
+  for (int save = 0; save < 3; ++save) {
+    for (int i = 0; i < 101; ++i) log.AddLogMessage(LogSend, "frame " + std::to_string(i));
+    expected += Joined(log.Lines());
+    log.AddLogMessage(LogRecv, "next");
+    EXPECT_EQ(log.Lines().back(), " Recv: next");
+    clock.stamp.Second += 10;  // a later second would name another file
+    log.Clear();
+  }
+  EXPECT_EQ(log.AutoSaveFile(), FirstFile());
+  EXPECT_EQ(FileNames(LogsFolder()), std::vector<std::string>{"09-12-2025 14-03-27.txt"});
+  EXPECT_EQ(ReadText(FirstFile()), expected);
+
+  log.AddLogMessage(LogSend, "by hand");
+  const LogSaveResult manual = log.SaveToFile();
+  EXPECT_EQ(manual.Path, LogsFolder() + "/09-12-2025 14-03-57.txt");
+  EXPECT_EQ(ReadText(manual.Path), " Send: by hand\n");
+  EXPECT_EQ(ReadText(FirstFile()), expected);
+}
+
 TEST_F(TransferLogTest, WithoutSaveLogTheLogGrowsWithoutLimit) {
   datas.SaveLog = false;
   TransferLog log(datas, "/unused", clock);

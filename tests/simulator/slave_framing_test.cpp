@@ -115,7 +115,7 @@ TEST(SlaveFraming, AnswersPassTheWorkbenchAnswerCheck) {
        testing::Request(1, 3, 0x1234, 1),
        {1, 0x83, 2},
        false,
-       TAnswerStatus::Rejected,
+       TAnswerStatus::Refused,
        TRejectCode::ModbusException},
       {"spoilt LRC",
        testing::Request(1, 3, 0x5000, 2),

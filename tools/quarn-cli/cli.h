@@ -1,6 +1,7 @@
 // quarn-cli: what every command shares — exit codes, output streams, reading a file.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@ using Args = std::vector<std::string>;
 // Runs one command line (argv without the program name); answers the exit code.
 int RunCli(const Args& argv, Io& io);
 
-// Reads a whole file as bytes. False with a message naming the file when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& content, std::string& error);
+// Reads a whole regular file of at most `maxBytes` as bytes. False with a message naming the
+// file when it cannot be read, is no regular file or is larger.
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& content,
+                   std::string& error);
 // Splits bytes into lines: LF ends a line, a CR before it is dropped, a final line without LF
-// counts.
+// counts; empty lines are left out.
 std::vector<std::string> SplitLines(const std::string& content);
 
 }  // namespace quarn::cli

@@ -19,17 +19,26 @@ class CliDebugEvents final : public debugger::TDebugEvents {
   std::ostream& out_;
 };
 
-// The script's lines: a file, or standard input for "-".
+// The script's lines, empty ones kept so that a message names a line as an editor counts it:
+// a file, or standard input for "-". LF ends a line, a CR before it is dropped.
 bool ReadScript(const std::string& name, std::vector<std::string>& lines, Io& io) {
   std::string content;
   std::string error;
   if (name == "-") {
     content.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else if (!ReadFileBytes(name, content, error)) {
+  } else if (!ReadFileBytes(name, program_model::kMaxProgramFileBytes, content, error)) {
     io.err << "quarn-cli: debug: " << error << "\n";
     return false;
   }
-  lines = SplitLines(content);
+  std::size_t begin = 0;
+  while (begin < content.size()) {
+    std::size_t end = content.find('\n', begin);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    begin = end + 1;
+  }
   return true;
 }
 

@@ -24,7 +24,7 @@ int RunLdCheck(const LdCheckOptions& options, Io& io) {
 int LoadLadderFile(const std::string& path, ladder::LadderGrid& grid, CliLadderEvents& events) {
   std::string content;
   std::string error;
-  if (!ReadFileBytes(path, content, error)) {
+  if (!ReadFileBytes(path, ladder::kMaxLadderFileBytes, content, error)) {
     events.ShowMessage(std::string(ladder::texts::kFileError) + path);
     return ExitUsage;
   }

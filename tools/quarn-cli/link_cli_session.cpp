@@ -39,6 +39,23 @@ bool LoadSettings(const LinkOptions& options, shell::TCommonDatas& datas, std::s
   return true;
 }
 
+int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io) {
+  std::string error;
+  if (LoadSettings(options, datas, error)) return ExitOk;
+  io.err << "quarn-cli: " << error << "\n";
+  return ExitUsage;
+}
+
+int Connect(CliLink& link, bool identify, Io& io) {
+  std::string error;
+  if (!link.Options().Log.empty() && !link.Events().OpenLog(link.Options().Log, error)) {
+    io.err << "quarn-cli: " << error << "\n";
+    return ExitUsage;
+  }
+  if (link.Connect(identify, io.err)) return ExitOk;
+  return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
+}
+
 // ---- Events
 
 CliEvents::CliEvents(std::ostream& printed, const shell::TCommonDatas& datas)
@@ -86,7 +103,10 @@ CliLink::CliLink(const LinkOptions& options, const shell::TCommonDatas& datas,
 }
 
 CliLink::~CliLink() {
-  transfer_.reset();
+  transfer_.reset();  // a download still reading ends here; its last lines are posted by now
+  RunUntil([&] { return !session_->Modbus().Busy(); }, ListLimit(1));
+  while (ui_.RunPending() > 0) {
+  }
   session_.reset();
   port_.Close();
   ui_.Close();
@@ -109,6 +129,30 @@ bool CliLink::Connect(bool identify, std::ostream& err) {
   if (!identified) {
     err << "quarn-cli: the controller did not finish its identification in time\n";
     return false;
+  }
+  // A list of the identification that a refusal ended leaves the versions or parameters unread.
+  for (const link::TListOutcome& outcome : events_.outcomes) {
+    if (outcome.Failed && !outcome.Error.empty()) {
+      err << outcome.Error << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CliLink::RunDownload() {
+  const milliseconds step = transfer_->StepLimit() + milliseconds(5000);
+  while (transfer_->Reading()) {
+    const std::size_t ended = events_.outcomes.size();
+    const int read = events_.commands_read;
+    if (!RunUntil(
+            [&] {
+              return !transfer_->Reading() || events_.outcomes.size() != ended ||
+                     events_.commands_read != read;
+            },
+            step)) {
+      return false;
+    }
   }
   return true;
 }
@@ -135,23 +179,6 @@ std::optional<link::TListOutcome> CliLink::WaitForList(const std::string& label,
 milliseconds CliLink::ListLimit(std::size_t requests) const {
   const link::TDerivedTimes times = session_->Modbus().Times();
   return times.TotalTimeout * static_cast<std::int64_t>(2 * requests + 2) + milliseconds(5000);
-}
-
-int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io) {
-  std::string error;
-  if (LoadSettings(options, datas, error)) return ExitOk;
-  io.err << "quarn-cli: " << error << "\n";
-  return ExitUsage;
-}
-
-int Connect(CliLink& link, bool identify, Io& io) {
-  std::string error;
-  if (!link.Options().Log.empty() && !link.Events().OpenLog(link.Options().Log, error)) {
-    io.err << "quarn-cli: " << error << "\n";
-    return ExitUsage;
-  }
-  if (link.Connect(identify, io.err)) return ExitOk;
-  return link.Session().Connected() || !link.Events().messages.empty() ? ExitRefused : ExitUsage;
 }
 
 }  // namespace quarn::cli

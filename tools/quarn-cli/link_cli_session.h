@@ -46,6 +46,7 @@ class CliEvents final : public link::TLinkEvents, public shell::TransferLogObser
     state_changes |= changed;
   }
   bool AskYesCancel(const std::string&) override { return true; }
+  void CommandsRead(int count) override { commands_read = count; }
 
   // shell::TransferLogObserver
   void LogChanged() override {}
@@ -56,6 +57,7 @@ class CliEvents final : public link::TLinkEvents, public shell::TransferLogObser
   std::vector<std::string> results;
   std::vector<link::TListOutcome> outcomes;
   link::TStateChanges state_changes;
+  int commands_read = 0;
 
  private:
   std::ostream& out_;
@@ -69,6 +71,8 @@ class CliEvents final : public link::TLinkEvents, public shell::TransferLogObser
 class CliLink {
  public:
   CliLink(const LinkOptions& options, const shell::TCommonDatas& datas, std::ostream& messages);
+  // Lets running lists end and handles what the link posted, so that every line the window's
+  // log would show is in the log file before the command ends.
   ~CliLink();
 
   // Opens the port (identifying the controller when `identify`); false with the reason printed
@@ -76,6 +80,9 @@ class CliLink {
   bool Connect(bool identify, std::ostream& err);
   // Runs the loop until `done` or the deadline; answers `done`'s last word.
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+  // Runs the loop while a download reads, as long as it keeps ending its steps within their
+  // bound; false when a step overran it.
+  bool RunDownload();
   // Runs the loop until the list labelled `label` has ended; its outcome.
   std::optional<link::TListOutcome> WaitForList(const std::string& label,
                                                 std::chrono::milliseconds limit);
@@ -102,9 +109,9 @@ bool LoadSettings(const LinkOptions& options, shell::TCommonDatas& datas, std::s
 
 // The settings a link command runs with. ExitOk, or ExitUsage with the message printed.
 int LoadDatas(const LinkOptions& options, shell::TCommonDatas& datas, Io& io);
-// Opens the transfer log when asked for, then connects: ExitOk; a log or a port that does not
-// open is ExitUsage, a controller that does not answer or is refused ExitRefused (its message
-// printed already).
+// Opens the transfer log when asked, then connects: ExitOk; ExitUsage for a log that cannot be
+// written or a port that does not open; ExitRefused for a controller that does not answer or is
+// refused (its message is printed already).
 int Connect(CliLink& link, bool identify, Io& io);
 
 }  // namespace quarn::cli

@@ -76,11 +76,7 @@ int RunDownload(const DownloadOptions& options, Io& io) {
   link::TProgramTransfer& transfer = link.Transfer();
   const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
   if (!transfer.StartDownload(kind, true)) return ExitRefused;
-  const std::size_t packets = static_cast<std::size_t>(link::CurrentDescription().HighestMainLine) /
-                                  link::TFastReadingProcess::kPacketLines +
-                              1;
-  link.RunUntil([&] { return !transfer.Reading(); }, link.ListLimit(packets * 12 + 8));
-  if (transfer.Reading()) {
+  if (!link.RunDownload()) {
     transfer.StopReading();
     io.err << "The download did not end in time.\n";
     return ExitRefused;

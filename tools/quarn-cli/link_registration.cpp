@@ -3,6 +3,7 @@
 #include "tools/command_line/option_checks.h"
 #include "tools/quarn-cli/command_registry.h"
 #include "tools/quarn-cli/link_commands.h"
+#include "tools/quarn-cli/motor_commands.h"
 
 namespace quarn::cli {
 namespace {
@@ -40,6 +41,41 @@ constexpr CommandInfo kState = {
     "Poll every state register of the model once and print what the window would show.\n\n"
     "The controller is not identified: --model picks the register table.",
     kLinkExits};
+
+constexpr command_line::ExitMeaning kMotorExits[] = {
+    {ExitOk, "the controller took the action (and the motion ended, or --wait ran out)"},
+    {ExitRefused,
+     "refused: the controller not in RUN (\"Motor control is possible in RUN mode only. Turn "
+     "the controller to RUN mode.\"), a value outside its register's range (\"The value is out "
+     "of valid range for the device\"), no answer; the message on stderr"},
+    {ExitUsage,
+     "a usage error (the message names the argument), a file that cannot be read or a "
+     "port that does not open"},
+};
+constexpr CommandInfo kMotor = {
+    "motor",
+    "Drive the motor as the direct-control page does: move, go to, go home, run, go until an "
+    "input, stop, set a parameter or read them all.\n\n"
+    "ACTION and its ARGs:\n"
+    "  move STEPS              move by STEPS (negative: backward)\n"
+    "  goto POS [--shortest]   go to the coordinate POS, forward or the shortest way\n"
+    "  home                    go to the zero position\n"
+    "  run fwd|rev             run on in that direction\n"
+    "  until INPUT rise|fall   run until input INPUT (0-7) rises or falls; --hard\n"
+    "                          stops at once (a fall always does), --check first\n"
+    "                          looks whether the input shows that level already\n"
+    "  stop hard|slow [--hiz]  stop at once or with the deceleration; --hiz\n"
+    "                          de-energises the motor\n"
+    "  set NAME VALUE          one parameter, by its register name without SET_:\n"
+    "                          MAX_SPEED, MIN_SPEED, FS_SPEED, ACCEL, DECEL,\n"
+    "                          RUN_CUR, HOLD_CUR, MICRO (code 0-5, 7, 8), FS_SW_EN\n"
+    "                          and CMINSPEED (1 or 0), SW_INPUT (0-7),\n"
+    "                          ERROR_SET_HIZ (bits 0-3)\n"
+    "  params                  read the parameters, one NAME=VALUE line each\n\n"
+    "Motions and parameters need the controller in RUN. With --wait MS a motion is followed "
+    "until it ends (at most MS ms), then position=P is printed. The controller is not "
+    "identified: --model picks the register table.",
+    kMotorExits};
 
 std::vector<std::string> ModelNames() {
   std::vector<std::string> names;
@@ -101,6 +137,23 @@ void RegisterLinkCommands(CommandRegistry& registry) {
   {
     auto [command, options] = registry.Add<LinkOptions>(kState, &RunState);
     AddLinkOptions(command, options);
+  }
+  {
+    auto [command, options] = registry.Add<MotorOptions>(kMotor, &RunMotor);
+    AddLinkOptions(command, options.Link);
+    command
+        .add_option("--wait", options.WaitMs,
+                    "after a motion, wait until it ends (at most MS ms) and print position=P")
+        ->type_name("MS")
+        ->transform(command_line::InRange(0, 3'600'000));
+    command.add_flag("--shortest", options.Shortest, "goto: the shortest way");
+    command.add_flag("--hard", options.Hard, "until: a hard stop at the rising edge");
+    command.add_flag("--check", options.Check, "until: look at the input's level first");
+    command.add_flag("--hiz", options.HiZ, "stop: de-energise the motor");
+    command.add_option("ACTION", options.Action, "what to do (see above)")
+        ->required()
+        ->transform(command_line::OneOf(MotorActions()));
+    command.add_option("ARG", options.Args, "the action's arguments");
   }
 }
 

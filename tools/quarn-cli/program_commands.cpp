@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_model/catalogue.h"
+#include "program_model/il_editor.h"
 #include "program_model/il_parser.h"
 #include "program_model/program_code.h"
 
@@ -24,12 +25,29 @@ std::string Hex4(unsigned value) {
   return text.data();
 }
 
+// The text with the tabs between its fields, every other byte that is no printable ASCII shown
+// as \xNN: words that decode to no instruction may carry any byte as an operand letter.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+      shown += ch;
+    } else {
+      std::array<char, 8> escaped{};
+      std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+      shown += escaped.data();
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 int RunCheck(const CheckOptions& options, Io& io) {
   std::string content;
   std::string error;
-  if (!ReadFileBytes(options.File, content, error)) {
+  if (!ReadFileBytes(options.File, pm::kMaxProgramFileBytes, content, error)) {
     io.err << "quarn-cli: " << error << "\n";
     return ExitUsage;
   }
@@ -59,7 +77,7 @@ int RunParse(const ParseOptions& options, Io& io) {
 
 int RunDecode(const DecodeOptions& options, Io& io) {
   const pm::DecodeResult result = pm::DecodeProgramWords(pm::WordsToBytes(options.Words));
-  io.out << result.Decoded.Text << '\n' << (result.Success ? "ok" : "failed") << '\n';
+  io.out << Printable(result.Decoded.Text) << '\n' << (result.Success ? "ok" : "failed") << '\n';
   return result.Success ? ExitOk : ExitRefused;
 }
 

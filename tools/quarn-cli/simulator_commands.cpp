@@ -9,6 +9,7 @@
 #include "compiler/compile_command.h"
 #include "ladder/ladder_grid.h"
 #include "link/session/program_transfer.h"
+#include "program_model/il_editor.h"
 #include "shell/common_datas.h"
 #include "simulator/batch_run.h"
 #include "tools/quarn-cli/cli_ladder_events.h"
@@ -52,7 +53,7 @@ int ReadProgram(const std::string& path, std::vector<std::string>& lines, Io& io
   }
   std::string content;
   std::string error;
-  if (!ReadFileBytes(path, content, error)) {
+  if (!ReadFileBytes(path, program_model::kMaxProgramFileBytes, content, error)) {
     io.err << "quarn-cli: " << error << '\n';
     return ExitUsage;
   }

@@ -1,7 +1,10 @@
 #include "ui/il/il_editor_page.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,10 +28,12 @@
 #include "program_model/il_editor_texts.h"
 #include "program_model/il_parser.h"
 #include "shell/common_datas.h"
+#include "shell/shell_texts.h"
 #include "ui/il/edit_context_menu.h"
 #include "ui/il/il_column_sync.h"
 #include "ui/il/il_printer.h"
 #include "ui/il/il_program_edit.h"
+#include "ui/widgets/command_action.h"
 #include "ui/widgets/named_widgets.h"
 #include "ui/widgets/qt_text.h"
 
@@ -117,6 +122,15 @@ QStringList ProgramFileFilters() {
   return {ToQt(il_texts::kFileFilterPrograms), ToQt(il_texts::kFileFilterAll)};
 }
 
+shell::DiscardAnswer AskDiscard(QWidget* parent, const QString& question) {
+  const auto button = QMessageBox::warning(
+      parent, ToQt(shell::texts::kMessageTitle), question,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (button == QMessageBox::Save) return shell::DiscardAnswer::Save;
+  if (button == QMessageBox::Discard) return shell::DiscardAnswer::Discard;
+  return shell::DiscardAnswer::Cancel;
+}
+
 }  // namespace
 
 IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
@@ -125,11 +139,17 @@ IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
   showMessage_ = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
   };
+  discardAsker_ = [this](const QString& question) { return AskDiscard(this, question); };
+  chooseFile_ = [this](FileDialogKind kind, const QString& proposed) {
+    return ChooseFileWithDialog(kind, proposed);
+  };
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BuildFileBar());
+  fileBar_ = BuildFileBar();
+  layout->addWidget(fileBar_);
   layout->addWidget(BuildTransferBar());
   BuildColumns();
   ConnectSignals();
+  BuildActions();
 }
 
 IlEditorPage::~IlEditorPage() {
@@ -153,7 +173,6 @@ QWidget* IlEditorPage::BuildFileBar() {
   rbWrongLinesClear_->setChecked(true);
   btnPrinterIL_ = MakeNamed<QPushButton>("btnPrinterIL", il_texts::kPrint, bar);
   BtnEnumerate_ = MakeNamed<QPushButton>("BtnEnumerate", il_texts::kEnumerate, bar);
-  BtnEnumerate_->setToolTip(ToQt(il_texts::kEnumerateHint));
   EditMaxAutoEnumerating_ = new QLineEdit(ToQt(il_texts::kDefaultLimitText), bar);
   EditMaxAutoEnumerating_->setObjectName(QStringLiteral("EditMaxAutoEnumerating"));
   EditMaxAutoEnumerating_->setToolTip(ToQt(il_texts::kLimitHint));
@@ -177,7 +196,13 @@ QWidget* IlEditorPage::BuildFileBar() {
                                        wrongLinesGroup, btnPrinterIL_}) {
     layout->addWidget(widget);
   }
-  layout->addStretch();
+  lblNumberingHint_ = new QLabel(bar);
+  lblNumberingHint_->setObjectName(QStringLiteral("lblNumberingHint"));
+  lblNumberingHint_->setStyleSheet(QStringLiteral("color: #707070; font-style: italic;"));
+  lblNumberingHint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // It takes the room there is and gives it up first: the buttons never move for it.
+  lblNumberingHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(lblNumberingHint_, 1);
   layout->addWidget(BtnEnumerate_);
   layout->addWidget(EditMaxAutoEnumerating_);
   return bar;
@@ -201,12 +226,16 @@ QWidget* IlEditorPage::BuildTransferBar() {
   btnReadProgFromController_ =
       MakeNamed<QPushButton>("btnReadProgFromController", il_texts::kRead, panel);
   btnDebug_ = MakeNamed<QPushButton>("btnDebug", il_texts::kDebug, panel);
-  // Upload and Read need a connected controller; the window enables them once it has one.
-  btnSendToControllerIL_->setEnabled(false);
-  btnReadProgFromController_->setEnabled(false);
+  // Shown while a controller is connected; its room is kept, so nothing moves when it comes.
+  QSizePolicy debugRoom = btnDebug_->sizePolicy();
+  debugRoom.setRetainSizeWhenHidden(true);
+  btnDebug_->setSizePolicy(debugRoom);
   btnDebug_->hide();
   lblCommandsTransferred_ = new QLabel(ToQt(il_texts::kCommandsTransferred), panel);
   lblCommandsTransferred_->setObjectName(QStringLiteral("lblCommandsTransferred"));
+  // Room for the count of the longest program: the bar beside it does not shrink as it grows.
+  lblCommandsTransferred_->setMinimumWidth(lblCommandsTransferred_->fontMetrics().horizontalAdvance(
+      ToQt(il_texts::kCommandsTransferred) + QStringLiteral("000000")));
   pbTransfer_ = new QProgressBar(panel);
   pbTransfer_->setObjectName(QStringLiteral("pbTransfer"));
   pbTransfer_->setRange(0, 1);
@@ -218,13 +247,18 @@ QWidget* IlEditorPage::BuildTransferBar() {
   lblProgramReadingCounter_ =
       new QLabel(ToQt(il_texts::kCommandsCount) + QLatin1Char('0'), pnlProgramReading_);
   lblProgramReadingCounter_->setObjectName(QStringLiteral("lblProgramReadingCounter"));
+  btnCancelReading_ =
+      MakeNamed<QPushButton>("btnCancelReading", il_texts::kCancelReading, pnlProgramReading_);
   auto* readingLayout = new QHBoxLayout(pnlProgramReading_);
   readingLayout->addWidget(new QLabel(ToQt(il_texts::kProgramReading), pnlProgramReading_));
   readingLayout->addWidget(lblProgramReadingCounter_);
   readingLayout->addStretch();
+  readingLayout->addWidget(btnCancelReading_);
   pnlProgramReading_->hide();
 
-  auto* row = new QHBoxLayout;
+  transferRow_ = new QWidget(panel);
+  auto* row = new QHBoxLayout(transferRow_);
+  row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(kindGroup);
   row->addWidget(chbxReadProtection_);
   row->addWidget(btnSendToControllerIL_);
@@ -235,7 +269,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
   row->addWidget(pbTransfer_, 1);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(row);
+  layout->addWidget(transferRow_);
   layout->addWidget(pnlProgramReading_);
   return panel;
 }
@@ -244,6 +278,7 @@ void IlEditorPage::BuildColumns() {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter_ = splitter;
   splitter->setObjectName(QStringLiteral("splitterIL"));
+  columns_ = splitter;
   splitter->setChildrenCollapsible(false);
   RichEditILP_ = MakeColumn<IlProgramEdit>("RichEditILP", false, splitter);
   MemoParamValues_ = MakeColumn<QPlainTextEdit>("MemoParamValues", true, splitter);
@@ -253,6 +288,11 @@ void IlEditorPage::BuildColumns() {
   MemoParamValues_->setPalette(valuesPalette);
   // The values column takes tabs (they go on to the program column).
   MemoParamValues_->setTabChangesFocus(false);
+  // It takes its share of the width only while it has values (when debugging); otherwise the
+  // program has the whole width.
+  MemoParamValues_->hide();
+  connect(MemoParamValues_, &QPlainTextEdit::textChanged, this,
+          [this] { MemoParamValues_->setVisible(!MemoParamValues_->document()->isEmpty()); });
 
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
@@ -266,12 +306,6 @@ void IlEditorPage::BuildColumns() {
 }
 
 void IlEditorPage::ConnectSignals() {
-  connect(btnLoadProg_, &QPushButton::clicked, this, &IlEditorPage::OpenWithDialog);
-  connect(btnSaveProg_, &QPushButton::clicked, this, &IlEditorPage::SaveWithDialog);
-  connect(btnClearILP_, &QPushButton::clicked, this, &IlEditorPage::ClearProgram);
-  connect(btnCleanUpILP_, &QPushButton::clicked, this, &IlEditorPage::CleanUp);
-  connect(btnPrinterIL_, &QPushButton::clicked, this, &IlEditorPage::PrintWithDialog);
-  connect(BtnEnumerate_, &QPushButton::clicked, this, &IlEditorPage::Enumerate);
   connect(EditMaxAutoEnumerating_, &QLineEdit::editingFinished, this,
           &IlEditorPage::LimitEditingDone);
   connect(RichEditILP_, &QPlainTextEdit::textChanged, this, &IlEditorPage::TextChanged);
@@ -279,6 +313,55 @@ void IlEditorPage::ConnectSignals() {
   connect(RichEditILP_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int) { NoteChange(position); });
   connect(TimerUpdateNum_, &QTimer::timeout, this, &IlEditorPage::TimerUpdateNumTimer);
+  // Undoing back to the saved text makes the document unmodified again.
+  connect(RichEditILP_->document(), &QTextDocument::modificationChanged, this, [this](bool on) {
+    document_.SetModified(on);
+    emit DocumentChanged();
+  });
+}
+
+void IlEditorPage::BuildActions() {
+  Actions& a = actions_;
+  const auto make = [this](const char* name, std::string_view caption, const QKeySequence& keys,
+                           QAbstractButton* button = nullptr, std::string_view hint = {}) {
+    return MakeCommandAction(this, name, ToQt(caption), keys, button, ToQt(hint));
+  };
+  a.open = make("actOpen", il_texts::kMenuOpen, QKeySequence::Open, btnLoadProg_);
+  a.save = make("actSave", il_texts::kMenuSave, QKeySequence::Save, btnSaveProg_);
+  // Not the platform's SaveAs, which some desktops leave without keys.
+  a.saveAs =
+      make("actSaveAs", il_texts::kMenuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  a.print = make("actPrint", il_texts::kMenuPrint, QKeySequence::Print, btnPrinterIL_);
+  a.printPdf = make("actPrintPdf", il_texts::kMenuPrintPdf, {});
+  a.clear = make("actClear", il_texts::kMenuClear, {}, btnClearILP_);
+  a.cleanUp = make("actCleanUp", il_texts::kMenuCleanUp,
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), btnCleanUpILP_);
+  a.enumerate =
+      make("actEnumerate", il_texts::kMenuEnumerate, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+           BtnEnumerate_, il_texts::kEnumerateHint);
+  a.upload = make("actUpload", il_texts::kMenuUpload,
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), btnSendToControllerIL_);
+  a.read = make("actRead", il_texts::kMenuRead, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                btnReadProgFromController_);
+  connect(a.open, &QAction::triggered, this, &IlEditorPage::OpenWithDialog);
+  connect(a.save, &QAction::triggered, this, &IlEditorPage::Save);
+  connect(a.saveAs, &QAction::triggered, this, &IlEditorPage::SaveAs);
+  connect(a.print, &QAction::triggered, this, &IlEditorPage::PrintWithDialog);
+  connect(a.printPdf, &QAction::triggered, this, &IlEditorPage::PrintToPdfWithDialog);
+  connect(a.clear, &QAction::triggered, this, &IlEditorPage::ClearClicked);
+  connect(a.cleanUp, &QAction::triggered, this, &IlEditorPage::CleanUp);
+  connect(a.enumerate, &QAction::triggered, this, &IlEditorPage::Enumerate);
+  UpdateActions();
+}
+
+void IlEditorPage::UpdateActions() {
+  const Actions& a = actions_;
+  for (QAction* action :
+       {a.open, a.save, a.saveAs, a.print, a.printPdf, a.clear, a.cleanUp, a.enumerate}) {
+    action->setEnabled(!readingLocked_);
+  }
+  for (QAction* action : {a.upload, a.read})
+    action->setEnabled(transferEnabled_ && !readingLocked_);
 }
 
 std::vector<std::string> IlEditorPage::ProgramLines() const { return ColumnLines(RichEditILP_); }
@@ -382,11 +465,24 @@ void IlEditorPage::RenumberLines(int start) {
 }
 
 void IlEditorPage::EmptyNumbers() {
-  if (!NumberLines().empty()) SetNumbers({});
+  if (NumberLines().empty()) {
+    ShowNumberingHint();
+  } else {
+    SetNumbers({});
+  }
 }
 
 void IlEditorPage::SetNumbers(std::vector<std::string> numbers) {
   RichEditILP_->SetNumbers(std::move(numbers));
+  ShowNumberingHint();
+}
+
+void IlEditorPage::ShowNumberingHint() {
+  const program_model::NumberingHint hint =
+      program_model::NumberingHintFor(ProgramLineCount(), editor_.Limit(), !NumberLines().empty());
+  lblNumberingHint_->setText(ToQt(hint.Short));
+  lblNumberingHint_->setToolTip(ToQt(hint.Details));
+  RichEditILP_->findChild<QWidget*>(QStringLiteral("MemoIlNums"))->setToolTip(ToQt(hint.Details));
 }
 
 void IlEditorPage::ReplaceProgramLines(const std::vector<std::string>& lines) {
@@ -411,15 +507,18 @@ void IlEditorPage::Enumerate() {
   editor_.SetEnumerateRunning(false);
 }
 
-void IlEditorPage::LoadProgramFile(const QString& path) {
+bool IlEditorPage::LoadProgramFile(const QString& path) {
+  const bool wasEmpty = RichEditILP_->document()->isEmpty();
   ClearAnswer answer = ClearAnswer::No;
-  if (!RichEditILP_->document()->isEmpty()) answer = clearAsker_();
-  if (answer == ClearAnswer::Cancel) return;
+  if (!wasEmpty) answer = clearAsker_();
+  if (answer == ClearAnswer::Cancel) return false;
+  // Replacing the list would lose its unsaved edits: the user says first what becomes of them.
+  if (answer == ClearAnswer::Yes && !ConfirmDiscard()) return false;
   // The file is read before anything is cleared: a file that cannot be read costs no program.
   program_model::ProgramFile file = program_model::ReadProgramFile(ToStd(path));
   if (!file.Read) {
     showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(file.Error));
-    return;
+    return false;
   }
   std::vector<std::string> program = ProgramLines();
   program_model::ApplyLoadedLines(program, std::move(file.Lines), answer);
@@ -429,18 +528,59 @@ void IlEditorPage::LoadProgramFile(const QString& path) {
   editor_.SetNumberingEnabled(true);
   RenumberLines(0);
   QGuiApplication::restoreOverrideCursor();
+  // Appended to a list, the file's lines become edits of that list's document.
+  if (wasEmpty || answer == ClearAnswer::Yes) TakeFile(path);
+  emit FileOpened(path);
+  return true;
 }
 
 bool IlEditorPage::SaveProgramFile(const QString& path) {
   const program_model::SaveResult result =
       program_model::SaveProgramFile(ToStd(path), ProgramLines());
-  if (!result.Saved) showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(result.Error));
-  return result.Saved;
+  if (!result.Saved) {
+    showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(result.Error));
+    return false;
+  }
+  TakeFile(path);
+  emit FileSaved(path);
+  return true;
+}
+
+void IlEditorPage::TakeFile(const QString& path) {
+  document_.TakeFile(ToStd(path));
+  RichEditILP_->document()->setModified(false);
+  emit DocumentChanged();
+}
+
+bool IlEditorPage::Save() {
+  if (!document_.HasFile()) return SaveAs();
+  return SaveProgramFile(ToQt(document_.Path()));
+}
+
+bool IlEditorPage::SaveAs() {
+  const QString proposed = ToQt(
+      shell::ProposedSavePath(document_, ToStd(QDir::currentPath()), il_texts::kDefaultSuffix));
+  const QString path = chooseFile_(FileDialogKind::Save, proposed);
+  return !path.isEmpty() && SaveProgramFile(path);
+}
+
+bool IlEditorPage::ConfirmDiscard() {
+  return shell::MayDiscard(
+      document_, il_texts::kDocumentKind,
+      [this](const std::string& question) { return discardAsker_(ToQt(question)); },
+      [this] { return Save(); });
 }
 
 void IlEditorPage::ClearProgram() {
   ReplaceProgramLines({});
   MemoParamValues_->clear();
+  document_.Reset();
+  RichEditILP_->document()->setModified(false);
+  emit DocumentChanged();
+}
+
+void IlEditorPage::ClearClicked() {
+  if (ConfirmDiscard()) ClearProgram();
 }
 
 void IlEditorPage::CleanUp() {
@@ -467,7 +607,16 @@ int IlEditorPage::PrintProgram(QPrinter& printer) {
   return PrintIlListing(printer, NumberLines(), ProgramLines(), RichEditILP_->font());
 }
 
-void IlEditorPage::ShowReadingPanel(bool shown) { pnlProgramReading_->setVisible(shown); }
+void IlEditorPage::ShowReadingPanel(bool shown) {
+  pnlProgramReading_->setVisible(shown);
+  btnCancelReading_->setEnabled(shown);
+}
+
+void IlEditorPage::SetReadingLock(bool locked) {
+  for (QWidget* part : {fileBar_, transferRow_, columns_}) part->setEnabled(!locked);
+  readingLocked_ = locked;
+  UpdateActions();
+}
 
 void IlEditorPage::ShowReadingCount(int count) {
   lblProgramReadingCounter_->setText(ToQt(il_texts::kCommandsCount) + QString::number(count));
@@ -491,24 +640,36 @@ void IlEditorPage::ShowReadProgress(int count, bool running) {
 }
 
 void IlEditorPage::SetTransferEnabled(bool enabled) {
-  btnSendToControllerIL_->setEnabled(enabled);
-  btnReadProgFromController_->setEnabled(enabled);
+  transferEnabled_ = enabled;
+  UpdateActions();
   btnDebug_->setVisible(enabled);
 }
 
 void IlEditorPage::OpenWithDialog() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, ToQt(il_texts::kOpen), {}, ProgramFileFilters().join(QStringLiteral(";;")));
+  // The poll goes on after the file is loaded or the dialog was cancelled.
+  emit PollingPaused(true);
+  const QString folder =
+      document_.HasFile() ? QFileInfo(ToQt(document_.Path())).absolutePath() : QString();
+  const QString path = chooseFile_(FileDialogKind::Open, folder);
   if (!path.isEmpty()) LoadProgramFile(path);
+  emit PollingPaused(false);
 }
 
-void IlEditorPage::SaveWithDialog() {
-  QFileDialog dialog(this, ToQt(il_texts::kSave));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
+QString IlEditorPage::ChooseFileWithDialog(FileDialogKind kind, const QString& proposed) {
+  const bool save = kind == FileDialogKind::Save;
+  QFileDialog dialog(this, ToQt(save ? il_texts::kSaveAs : il_texts::kOpen));
   dialog.setNameFilters(ProgramFileFilters());
-  dialog.setDefaultSuffix(ToQt(il_texts::kDefaultSuffix));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveProgramFile(dialog.selectedFiles().constFirst());
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Added only to a name without an extension: "conveyor.il" stays as it is.
+    dialog.setDefaultSuffix(ToQt(il_texts::kDefaultSuffix));
+    dialog.selectFile(proposed);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!proposed.isEmpty()) dialog.setDirectory(proposed);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 void IlEditorPage::PrintWithDialog() {
@@ -565,7 +726,11 @@ void IlEditorPage::SetDebugLayout(bool on, QMenu* menu) {
     connect(program, &QPlainTextEdit::customContextMenuRequested, program,
             [program](const QPoint& at) { ShowEditContextMenu(program, at); });
   }
-  if (!on) SetProgramBackground(kProgramBackground);
+  if (!on) {
+    SetProgramBackground(kProgramBackground);
+    // The values belong to the session; without them the column gives its room back.
+    MemoParamValues_->clear();
+  }
 }
 
 void IlEditorPage::SetProgramBackground(const QColor& color) { SetBackground(RichEditILP_, color); }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "program_model/il_editor.h"
+#include "shell/document_state.h"
 
+class QAction;
 class QCheckBox;
 class QColor;
 class QLabel;
@@ -36,12 +38,25 @@ class IlEditorPage : public QWidget {
   using ClearAsker = std::function<program_model::ClearAnswer()>;
   // Tells the user about a failure (title, text).
   using MessageShower = std::function<void(const QString&, const QString&)>;
+  // Asks what becomes of unsaved edits before they would be lost.
+  using DiscardAsker = std::function<shell::DiscardAnswer(const QString& question)>;
+  // The file dialogs: the file chosen, empty when cancelled. `proposed` is the file (to save) or
+  // the folder (to open) the dialog starts with.
+  enum class FileDialogKind { Open, Save };
+  using FileChooser = std::function<QString(FileDialogKind kind, const QString& proposed)>;
 
   explicit IlEditorPage(QWidget* parent = nullptr);
   ~IlEditorPage() override;
 
   void SetClearAsker(ClearAsker asker) { clearAsker_ = std::move(asker); }
   void SetMessageShower(MessageShower shower) { showMessage_ = std::move(shower); }
+  void SetDiscardAsker(DiscardAsker asker) { discardAsker_ = std::move(asker); }
+  void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+  // The program as a document: its file and whether it holds unsaved edits.
+  const shell::TDocumentState& Document() const { return document_; }
+  // Asks before the unsaved edits of the list would be lost; false keeps them.
+  bool ConfirmDiscard();
 
   // The columns' lines: one per text block, none for an empty column.
   std::vector<std::string> ProgramLines() const;
@@ -55,11 +70,18 @@ class IlEditorPage : public QWidget {
   // Selects the whole line in the program column and scrolls to it.
   void HighlightLine(int line);
 
-  // Loads a program file into the program column (asking first when it is not empty).
-  void LoadProgramFile(const QString& path);
+  // Loads a program file into the program column (asking first when it is not empty). Answers
+  // whether the file's lines went into the list.
+  bool LoadProgramFile(const QString& path);
   // Saves the program column; false (after telling the user) when the file was not written.
   bool SaveProgramFile(const QString& path);
+  // Save: into the document's file when it has one, else as Save As.
+  bool Save();
+  // Save As: the save dialog proposes the document's file, its name and extension.
+  bool SaveAs();
+  // Empties the list: a new document without a file. ClearClicked asks about unsaved edits first.
   void ClearProgram();
+  void ClearClicked();
   void CleanUp();
   // Renumbers the whole program whatever the limit.
   void Enumerate();
@@ -70,8 +92,11 @@ class IlEditorPage : public QWidget {
   // Prints the listing; answers the pages printed.
   int PrintProgram(QPrinter& printer);
 
-  // Program download progress: the reading panel and its "Commands: " count.
+  // Program download progress: the reading panel and its "Commands: " count. While the panel
+  // shows, the rest of the page takes no input (SetReadingLock), but the panel stays readable
+  // and its Cancel button works.
   void ShowReadingPanel(bool shown);
+  void SetReadingLock(bool locked);
   void ShowReadingCount(int count);
   // Upload progress: "Commands transferred: " and the bar.
   void ShowTransferProgress(int transferred, int total);
@@ -81,16 +106,34 @@ class IlEditorPage : public QWidget {
   // Upload and Read need a connected controller.
   void SetTransferEnabled(bool enabled);
 
-  // The dialogs behind the buttons and menu items.
+  // The dialogs behind the buttons and menu items. The status poll pauses while the open
+  // dialog is up and until its file is loaded (PollingPaused).
   void OpenWithDialog();
-  void SaveWithDialog();
   void PrintWithDialog();
   void PrintToPdfWithDialog();
+
+  // The page's commands, for the window's menus and the keyboard. Each button of the page
+  // triggers its action. Upload and Read need a connected controller; while a program is read
+  // into the list no command is open.
+  struct Actions {
+    QAction* open = nullptr;
+    QAction* save = nullptr;
+    QAction* saveAs = nullptr;
+    QAction* print = nullptr;
+    QAction* printPdf = nullptr;
+    QAction* clear = nullptr;
+    QAction* cleanUp = nullptr;
+    QAction* enumerate = nullptr;
+    QAction* upload = nullptr;
+    QAction* read = nullptr;
+  };
+  const Actions& PageActions() const { return actions_; }
 
   const program_model::IlEditor& Editor() const { return editor_; }
   QPlainTextEdit* ProgramColumn() const;
   QPushButton* UploadButton() const { return btnSendToControllerIL_; }
   QPushButton* ReadButton() const { return btnReadProgFromController_; }
+  QPushButton* CancelReadingButton() const { return btnCancelReading_; }
   bool ServiceProgramChosen() const;
   bool ReadProtectionChosen() const;
 
@@ -113,6 +156,15 @@ class IlEditorPage : public QWidget {
   // The first and the last program line the column shows.
   std::pair<int, int> LinesInView() const;
 
+ signals:
+  // The document's file or modified state changed.
+  void DocumentChanged();
+  // A file was read into the list or the list was written to it.
+  void FileOpened(const QString& path);
+  void FileSaved(const QString& path);
+  // The status poll is to pause (true) and go on (false).
+  void PollingPaused(bool paused);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -121,6 +173,8 @@ class IlEditorPage : public QWidget {
   QWidget* BuildFileBar();
   QWidget* BuildTransferBar();
   void ConnectSignals();
+  void BuildActions();
+  void UpdateActions();
   void TextChanged();
   void NoteChange(int position);
   void TimerUpdateNumTimer();
@@ -128,12 +182,21 @@ class IlEditorPage : public QWidget {
   void ReadLimitBox();
   void EmptyNumbers();
   void SetNumbers(std::vector<std::string> numbers);
+  void ShowNumberingHint();
   void ReplaceProgramLines(const std::vector<std::string>& lines);
   int ProgramLineCount() const;
+  void TakeFile(const QString& path);
+  QString ChooseFileWithDialog(FileDialogKind kind, const QString& proposed);
 
   program_model::IlEditor editor_;
   ClearAsker clearAsker_;
   MessageShower showMessage_;
+  DiscardAsker discardAsker_;
+  FileChooser chooseFile_;
+  shell::TDocumentState document_;
+  Actions actions_;
+  bool transferEnabled_ = false;
+  bool readingLocked_ = false;
   bool shownOnce_ = false;
 
   IlProgramEdit* RichEditILP_ = nullptr;
@@ -150,6 +213,7 @@ class IlEditorPage : public QWidget {
   QPushButton* btnPrinterIL_ = nullptr;
   QPushButton* BtnEnumerate_ = nullptr;
   QLineEdit* EditMaxAutoEnumerating_ = nullptr;
+  QLabel* lblNumberingHint_ = nullptr;
 
   QRadioButton* rbMainProgram_ = nullptr;
   QRadioButton* rbServiceProgram_ = nullptr;
@@ -164,6 +228,11 @@ class IlEditorPage : public QWidget {
   QProgressBar* pbTransfer_ = nullptr;
   QWidget* pnlProgramReading_ = nullptr;
   QLabel* lblProgramReadingCounter_ = nullptr;
+  QPushButton* btnCancelReading_ = nullptr;
+  // What the reading lock disables.
+  QWidget* fileBar_ = nullptr;
+  QWidget* transferRow_ = nullptr;
+  QWidget* columns_ = nullptr;
 };
 
 }  // namespace quarn::ui

@@ -1,6 +1,5 @@
 #include "ui/ladder/element_painter.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,6 +8,7 @@
 #include <cmath>
 
 #include "program_model/element_kinds.h"
+#include "ui/widgets/painted_icon.h"
 
 namespace quarn::ui {
 
@@ -221,37 +221,6 @@ void Draw(Canvas& c, ElementPicture picture) {
   }
 }
 
-// An icon drawn by the painters at the size it is asked for.
-class PaintedIconEngine final : public QIconEngine {
- public:
-  using Paint = void (*)(QPainter&, const QRectF&, int);
-  PaintedIconEngine(Paint painter, int what) : paint_(painter), what_(what) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    painter->save();
-    if (mode == QIcon::Disabled) painter->setOpacity(0.35);
-    paint_(*painter, rect, what_);
-    painter->restore();
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1.0);
-  }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    QPixmap pixmap(size * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-    return pixmap;
-  }
-  QIconEngine* clone() const override { return new PaintedIconEngine(paint_, what_); }
-
- private:
-  Paint paint_;
-  int what_;
-};
-
 // Up to four pictures packed in an int, 8 bits each, first in the lowest bits.
 constexpr int kPictureBits = 8;
 
@@ -378,7 +347,9 @@ void PaintElements(QPainter& painter, const QRectF& cell, std::span<const Pictur
 }
 
 QIcon ElementIcon(std::initializer_list<ElementPicture> pictures) {
-  return QIcon(new PaintedIconEngine(&PaintElementIcon, PackPictures(pictures)));
+  const int packed = PackPictures(pictures);
+  return PaintedIcon(
+      [packed](QPainter& painter, const QRectF& rect) { PaintElementIcon(painter, rect, packed); });
 }
 
 QIcon ElementKindIcon(std::uint8_t kind) {
@@ -386,7 +357,9 @@ QIcon ElementKindIcon(std::uint8_t kind) {
 }
 
 QIcon GlyphIcon(Glyph glyph) {
-  return QIcon(new PaintedIconEngine(&PaintGlyph, static_cast<int>(glyph)));
+  return PaintedIcon([glyph](QPainter& painter, const QRectF& rect) {
+    PaintGlyph(painter, rect, static_cast<int>(glyph));
+  });
 }
 
 }  // namespace quarn::ui

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "link/session/comm_parameters_texts.h"
 #include "ui/widgets/named_widgets.h"
@@ -41,7 +42,7 @@ TFormComParameters::TFormComParameters(std::unique_ptr<link::TCommParametersLink
 }
 
 void TFormComParameters::BuildControls() {
-  auto* protocol = new QGroupBox(this);
+  auto* protocol = new QGroupBox(ToQt(texts::kCommProtocolGroup), this);
   protocol->setObjectName(QStringLiteral("rgProtocol"));
   rbAscii_ = MakeNamed<QRadioButton>("rbAscii", texts::kCommAscii, protocol);
   rbRtu_ = MakeNamed<QRadioButton>("rbRtu", texts::kCommRtu, protocol);
@@ -55,6 +56,10 @@ void TFormComParameters::BuildControls() {
   static constexpr const char* kParityNames[] = {"rbEven", "rbOdd", "rbNone"};
   for (std::size_t k = 0; k < rbParity_.size(); ++k) {
     rbParity_[k] = MakeNamed<QRadioButton>(kParityNames[k], texts::kCommParityItems[k], parity);
+    // "NONE / 2 STOP" comes and goes with RTU: its room stays, so the dialog keeps its size.
+    QSizePolicy policy = rbParity_[k]->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    rbParity_[k]->setSizePolicy(policy);
     parityLayout->addWidget(rbParity_[k]);
   }
 
@@ -72,6 +77,7 @@ void TFormComParameters::BuildControls() {
 
   btnReadSettings_ = MakeButton("btnReadSettings", texts::kCommReadSettings, this);
   btnApplySettings_ = MakeButton("btnApplySettings", texts::kCommApplySettings, this);
+  auto* close = MakeButton("btnClose", texts::kCommClose, this);
 
   auto* values = new QGridLayout;
   values->addWidget(baudLabel, 0, 0);
@@ -84,11 +90,18 @@ void TFormComParameters::BuildControls() {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnReadSettings_);
   buttons->addWidget(btnApplySettings_);
+  buttons->addStretch();
+  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(ToQt(texts::kCommHeading), this));
   layout->addLayout(groups);
   layout->addLayout(values);
   layout->addLayout(buttons);
+  // Wide enough for its title, which the window frame would otherwise cut.
+  const int frameRoom = 10 * fontMetrics().height();
+  setMinimumWidth(std::max(minimumSizeHint().width(),
+                           fontMetrics().horizontalAdvance(ToQt(texts::kCommCaption)) + frameRoom));
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
 
   // Every change of a control goes to the model at once: the visibility of "NONE / 2 STOP"
   // follows the protocol.

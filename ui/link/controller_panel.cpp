@@ -60,9 +60,17 @@ QWidget* ControllerPanel::BuildConnectionGroup() {
   c.cbxComPort->setMinimumContentsLength(10);
   c.lblComPort->setBuddy(c.cbxComPort);
   c.lblConnection = MakeNamed<QLabel>("lblConnection", "", group);
-  c.lblConnection->hide();
   c.lblVersion = MakeNamed<QLabel>("lblVersion", "", group);
   c.lblVersion->setEnabled(false);
+  // The two rows keep their room while empty or hidden: the panel below them stays put as a
+  // connection comes and goes.
+  for (QLabel* row : {c.lblConnection, c.lblVersion}) {
+    row->setMinimumHeight(row->fontMetrics().height());
+    QSizePolicy policy = row->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    row->setSizePolicy(policy);
+  }
+  c.lblConnection->hide();
 
   auto* idLabel = MakeNamed<QLabel>("lblID", texts::kId, group);
   c.EditID = new QSpinBox(group);
@@ -71,7 +79,7 @@ QWidget* ControllerPanel::BuildConnectionGroup() {
   c.EditID->setValue(link::kMinDeviceId);
   idLabel->setBuddy(c.EditID);
 
-  c.btnConnectComPort = new QPushButton(ToQt(link::texts::kConnectCaption), group);
+  c.btnConnectComPort = new QPushButton(QString::fromLatin1(texts::kConnectFirst), group);
   c.btnConnectComPort->setObjectName(QStringLiteral("btnConnectComPort"));
   c.btnCommParameters = new QPushButton(QString::fromLatin1(texts::kCommParameters), group);
   c.btnCommParameters->setObjectName(QStringLiteral("btnCommParameters"));
@@ -148,9 +156,15 @@ QGroupBox* ControllerPanel::BuildRunStopGroup() {
       MakeNamed<QPushButton>("btnSimulatorRunStop", texts::kSimulatorSwitchStop, group);
   controls_.btnSimulatorRunStop->setCheckable(true);
   controls_.btnSimulatorRunStop->setToolTip(QString::fromLatin1(texts::kSimulatorSwitchHint));
+  // Beside the lamp, its room kept while hidden: the panel below does not move when a
+  // connection to the simulator comes and goes.
+  QSizePolicy policy = controls_.btnSimulatorRunStop->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  controls_.btnSimulatorRunStop->setSizePolicy(policy);
   controls_.btnSimulatorRunStop->hide();
-  auto* layout = new QVBoxLayout(group);
+  auto* layout = new QHBoxLayout(group);
   layout->addWidget(controls_.runStop);
+  layout->addStretch();
   layout->addWidget(controls_.btnSimulatorRunStop);
   return group;
 }
@@ -159,8 +173,8 @@ QGroupBox* ControllerPanel::BuildErrorsGroup() {
   auto* group = new QGroupBox(QString::fromLatin1(texts::kErrors), this);
   group->setObjectName(QStringLiteral("gbErrors"));
   Controls& c = controls_;
-  // The general lamp reads "No errors" until the controller says otherwise.
-  c.errors = MakeLamp(QStringLiteral("shpErrors"), ToQt(link::texts::kErrorGroupOk[0]),
+  // The general lamp reads "Unknown" until the controller tells its errors.
+  c.errors = MakeLamp(QStringLiteral("shpErrors"), QString::fromLatin1(texts::kErrorsUnknown),
                       lamp_colors::kWhite, group);
   c.romError = MakeLamp(QStringLiteral("shpRomError"), QString::fromLatin1(texts::kRom),
                         lamp_colors::kWhite, group);

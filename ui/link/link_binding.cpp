@@ -1,5 +1,6 @@
 #include "ui/link/link_binding.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include "link/session/link_texts.h"
 #include "program_model/il_editor.h"
 #include "shell/link_settings.h"
+#include "shell/shell_texts.h"
 #include "simulator/memory_keeper.h"
 #include "simulator/simulator.h"
 #include "ui/il/il_editor_page.h"
@@ -22,6 +25,7 @@
 #include "ui/link/controller_panel.h"
 #include "ui/link/panel_texts.h"
 #include "ui/link/status_panel.h"
+#include "ui/widgets/command_action.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/qt_text.h"
 
@@ -30,10 +34,10 @@ namespace {
 
 using link::TStateField;
 
-// Captions of the error lamps while the controller has not said anything yet, by group.
+// Captions of the error lamps while nothing is known of the controller's errors (before the first
+// answer and after a disconnect), by group.
 constexpr std::array<std::string_view, link::kErrorGroupCount> kErrorCaptions = {
-    link::texts::kErrorGroupOk[0], texts::kBattery, texts::kRom, texts::kModbus,
-    texts::kUserProgram};
+    texts::kErrorsUnknown, texts::kBattery, texts::kRom, texts::kModbus, texts::kUserProgram};
 
 QString Caption(const std::string& text, std::string_view fallback) {
   return ToQt(text.empty() ? fallback : std::string_view(text));
@@ -47,15 +51,19 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
                          std::unique_ptr<link::TPortScanner> scanner, QObject* parent)
     : QObject(parent), datas_(datas), parts_(std::move(parts)), scanner_(std::move(scanner)) {
   setObjectName(QStringLiteral("LinkBinding"));
-  dialogs_.message = [this](const QString& text) {
-    QMessageBox::information(parts_.dialogParent, parts_.dialogParent->windowTitle(), text);
+  const QString title = ToQt(shell::texts::kMessageTitle);
+  dialogs_.message = [this, title](const QString& text) {
+    QMessageBox::information(parts_.dialogParent, title, text);
   };
-  dialogs_.askYesCancel = [this](const QString& question) {
-    return QMessageBox::question(parts_.dialogParent, parts_.dialogParent->windowTitle(), question,
+  dialogs_.warning = [this, title](const QString& text) {
+    QMessageBox::warning(parts_.dialogParent, title, text);
+  };
+  dialogs_.askYesCancel = [this, title](const QString& question) {
+    return QMessageBox::question(parts_.dialogParent, title, question,
                                  QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
   };
-  dialogs_.askYesNo = [this](const QString& question) {
-    return QMessageBox::question(parts_.dialogParent, parts_.dialogParent->windowTitle(), question,
+  dialogs_.askYesNo = [this, title](const QString& question) {
+    return QMessageBox::question(parts_.dialogParent, title, question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   link::TLinkEvents& events = *this;
@@ -65,6 +73,11 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
   // Link worker thread: only the answers of an open parameters dialog cross to the window.
   session_->SetAnswerObserver([this](const link::TAcceptedAnswer& answer) {
     if (commDialogOpen_) dispatcher_.Post([this, answer] { TakeCommAnswer(answer); });
+    if (parts_.answerTaken) {
+      dispatcher_.Post([this, answer] {
+        if (!shutDown_) parts_.answerTaken(answer);
+      });
+    }
   });
   // The simulator's program memory is saved within a second of a change.
   keepTimer_ = new QTimer(this);
@@ -73,6 +86,7 @@ LinkBinding::LinkBinding(const shell::TCommonDatas& datas, Parts parts,
   StartPortScan();
   BindControls();
   session_->SelectModelByIndex(0);
+  parts_.controller->controls().btnClearErrors->setEnabled(false);  // until a controller answers
   ShowState(link::TStateChanges().set());
   TimersChanged(session_->Timers());
 }
@@ -81,6 +95,7 @@ LinkBinding::~LinkBinding() { Shutdown(); }
 
 void LinkBinding::SetDialogs(Dialogs dialogs) {
   if (dialogs.message) dialogs_.message = std::move(dialogs.message);
+  if (dialogs.warning) dialogs_.warning = std::move(dialogs.warning);
   if (dialogs.askYesCancel) dialogs_.askYesCancel = std::move(dialogs.askYesCancel);
   if (dialogs.askYesNo) dialogs_.askYesNo = std::move(dialogs.askYesNo);
 }
@@ -110,7 +125,10 @@ void LinkBinding::Shutdown() {
 
 void LinkBinding::BindControls() {
   const ControllerPanel::Controls& c = parts_.controller->controls();
-  connect(c.btnConnectComPort, &QPushButton::clicked, this, &LinkBinding::ConnectClicked);
+  connectAction_ = MakeCommandAction(this, "actConnect", QString::fromLatin1(texts::kMenuConnect),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                                     c.btnConnectComPort, QString::fromLatin1(texts::kConnectHint));
+  connect(connectAction_, &QAction::triggered, this, &LinkBinding::ConnectClicked);
   connect(c.btnClearErrors, &QPushButton::clicked, this, &LinkBinding::ClearErrorsClicked);
   connect(c.lblUserProgramCode, &QToolButton::clicked, this, &LinkBinding::UserProgramCodeClicked);
   connect(c.lblUserProgramLine, &QToolButton::clicked, this, &LinkBinding::UserProgramLineClicked);
@@ -135,8 +153,13 @@ void LinkBinding::BindControls() {
   }
   connect(c.btnSimulatorRunStop, &QPushButton::clicked, this, &LinkBinding::SetSimulatorRunning);
   IlEditorPage* il = parts_.ilEditor;
-  connect(il->UploadButton(), &QPushButton::clicked, this, &LinkBinding::UploadClicked);
-  connect(il->ReadButton(), &QPushButton::clicked, this, &LinkBinding::ReadClicked);
+  connect(il->PageActions().upload, &QAction::triggered, this, &LinkBinding::UploadClicked);
+  connect(il->PageActions().read, &QAction::triggered, this, &LinkBinding::ReadClicked);
+  connect(il->CancelReadingButton(), &QPushButton::clicked, this,
+          &LinkBinding::CancelReadingClicked);
+  connect(il, &IlEditorPage::PollingPaused, this, [this](bool paused) {
+    if (!shutDown_) session_->PausePolling(paused);
+  });
   connect(parts_.stateTimer, &QTimer::timeout, this, [this] { session_->StateTimerTick(); });
   connect(parts_.resetTimer, &QTimer::timeout, this, [this] { session_->ResetTimerTick(); });
 }
@@ -194,7 +217,10 @@ void LinkBinding::ConnectClicked() {
   const link::TPortOpenResult opened = session_->Connect(path, id);
   // The port that does not open leaves "Not connected"; the reason (missing rights name the
   // dialout group) goes to the user as well, or a refused device would look like a dead one.
-  if (!opened.Opened && !path.empty() && !opened.Message.empty()) ShowMessage(opened.Message);
+  if (!opened.Opened && !path.empty() && !opened.Message.empty()) {
+    ResultLine(opened.Message, link::TLampColour::Red);
+    ShowMessage(opened.Message);
+  }
 }
 
 void LinkBinding::ConnectSimulator() {
@@ -321,6 +347,13 @@ void LinkBinding::UploadClicked() {
   parts_.ilEditor->ShowTransferProgress(0, 0);
   uploading_ =
       transfer_->Upload(lines, ChosenProgramKind(), parts_.ilEditor->ReadProtectionChosen());
+  UpdateTransferEnabled();
+}
+
+// One transfer at a time: a read started while an upload runs would clear the list being
+// written and wait for the link in vain.
+void LinkBinding::UpdateTransferEnabled() {
+  parts_.ilEditor->SetTransferEnabled(connected_ && !uploading_);
 }
 
 link::TProgramKind LinkBinding::ChosenProgramKind() const {
@@ -331,11 +364,15 @@ link::TProgramKind LinkBinding::ChosenProgramKind() const {
 bool LinkBinding::ReadClicked() {
   if (shutDown_ || transfer_->Reading()) return false;
   const bool listEmpty = parts_.ilEditor->ProgramEmpty();
+  // The program read replaces the list: its unsaved edits are saved or let go first.
+  if (!listEmpty && !parts_.ilEditor->ConfirmDiscard()) return false;
   if (!transfer_->StartDownload(ChosenProgramKind(), listEmpty)) return false;
-  // The user answered Yes to "The commands list is not empty. Clear it?".
-  if (!listEmpty) parts_.ilEditor->ClearProgram();
+  // The user answered Yes to "The commands list is not empty. Clear it?". The program read is a
+  // new document, not the file the list came from.
+  parts_.ilEditor->ClearProgram();
   parts_.status->controls().lblResult->clear();
-  parts_.pages->setEnabled(false);
+  LockPages(true);
+  parts_.ilEditor->ShowReadingCount(0);
   parts_.ilEditor->ShowReadProgress(0, true);
   return true;
 }
@@ -388,6 +425,7 @@ void LinkBinding::ResultLine(const std::string& text, link::TLampColour colour) 
 void LinkBinding::RequestListEnded(const link::TListOutcome& outcome) {
   if (outcome.Label != link::texts::kLabelUpload) return;
   uploading_ = false;
+  UpdateTransferEnabled();
   // An upload that stopped early has no result line of its own; its error (the controller in
   // RUN: "Data transfer not finished, line: 0") would otherwise be seen in the log only.
   if (outcome.Failed && !outcome.Error.empty()) ResultLine(outcome.Error, link::TLampColour::Red);
@@ -406,17 +444,24 @@ bool LinkBinding::AskYesCancel(const std::string& question) {
 void LinkBinding::ConnectionChanged(const link::TConnectionView& view) {
   const ControllerPanel::Controls& c = parts_.controller->controls();
   c.btnConnectComPort->setText(ToQt(view.ButtonCaption));
+  connectAction_->setText(
+      QString::fromLatin1(view.Connected ? texts::kMenuDisconnect : texts::kMenuConnect));
   c.lblConnection->setText(ToQt(portChoice_.ConnectionText(view)));
   c.lblConnection->setVisible(view.Connected);
   c.lblVersion->setEnabled(view.Connected);
   c.cbxComPort->setEnabled(view.PortSelectorEnabled);
   c.lblComPort->setEnabled(view.PortSelectorEnabled);
   c.cbxDeviceModel->setEnabled(view.ModelSelectorEnabled);
-  parts_.ilEditor->SetTransferEnabled(view.Connected);
+  c.btnClearErrors->setEnabled(view.Connected);
+  connected_ = view.Connected;
   if (!view.Connected) {
+    // The result of a list on the last connection says nothing about the next one; a failure
+    // that closed the connection sets its own line after this.
+    parts_.status->controls().lblResult->clear();
     uploading_ = false;
     StopSimulator();
   }
+  UpdateTransferEnabled();
   ShowSimulatorControls(view.Connected && simulatorServing_);
 }
 
@@ -457,9 +502,34 @@ void LinkBinding::EditorLineReplaced(int index, const std::string& text) {
   parts_.ilEditor->ReplaceLine(index, text);
 }
 
+void LinkBinding::WrongLineFound(int index, const std::string& message) {
+  // The line to mend is shown before the message, so that the user reads both together.
+  parts_.pages->setCurrentWidget(parts_.ilEditor);
+  parts_.ilEditor->HighlightLine(index);
+  // Tabs shown as single blanks: a tab in a message box jumps wide and wraps the text apart.
+  dialogs_.warning(ToQt(message).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+}
+
 void LinkBinding::ReadingPanel(bool shown) {
   parts_.ilEditor->ShowReadingPanel(shown);
-  parts_.pages->setEnabled(!shown);
+  LockPages(shown);
+}
+
+// No page takes input while a program is read into the list, but the reading panel stays
+// readable and can cancel.
+void LinkBinding::LockPages(bool locked) {
+  parts_.pages->tabBar()->setEnabled(!locked);
+  for (int index = 0; index < parts_.pages->count(); ++index) {
+    QWidget* page = parts_.pages->widget(index);
+    if (page != parts_.ilEditor) page->setEnabled(!locked);
+  }
+  parts_.ilEditor->SetReadingLock(locked);
+}
+
+void LinkBinding::CancelReadingClicked() {
+  if (shutDown_ || !transfer_->Reading()) return;
+  parts_.ilEditor->CancelReadingButton()->setEnabled(false);  // the read ends at its next step
+  transfer_->StopReading();
 }
 
 void LinkBinding::CommandsRead(int count) {
@@ -497,6 +567,7 @@ void LinkBinding::ShowState(const link::TStateChanges& changed) {
     st.internalVoltage->SetColor(LampColor(s.InternalVoltageLamp));
   }
   if (is(TStateField::Versions)) SetText(c.lblVersion, s.VersionText);
+  if (parts_.stateShown) parts_.stateShown(changed, s);
 }
 
 void LinkBinding::ShowErrors(const link::TControllerState& s) {

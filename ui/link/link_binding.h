@@ -28,6 +28,7 @@
 #include "shell/common_datas.h"
 #include "ui/widgets/qt_dispatcher.h"
 
+class QAction;
 class QTabWidget;
 class QTimer;
 
@@ -57,6 +58,10 @@ class LinkBinding : public QObject, private link::TLinkEvents {
     QTimer* resetTimer = nullptr;
     QWidget* dialogParent = nullptr;
     std::function<void()> applyModel;  // adapts the window to the selected model
+    // Told after the window showed a change of the controller state, and of every answer the
+    // link accepted (on the window's thread): the motor page follows both.
+    std::function<void(const link::TStateChanges&, const link::TControllerState&)> stateShown;
+    std::function<void(const link::TAcceptedAnswer&)> answerTaken;
     // The file the simulator's program memory is kept in between runs; empty: not kept.
     std::string simulatorMemory;
   };
@@ -64,6 +69,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // How the user is told and asked; message boxes unless a test brings its own.
   struct Dialogs {
     std::function<void(const QString&)> message;
+    std::function<void(const QString&)> warning;
     std::function<bool(const QString&)> askYesCancel;
     std::function<bool(const QString&)> askYesNo;
   };
@@ -83,6 +89,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void UploadClicked();
   // Answers whether a download started.
   bool ReadClicked();
+  void CancelReadingClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();
   void UserProgramCodeClicked();
@@ -92,6 +99,10 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   // The "Communication parameters" dialog, window-modal; freed when it closes. nullptr after
   // Shutdown.
   TFormComParameters* OpenCommParameters();
+
+  // Connect / Disconnect as a command of the window's menu (Ctrl+Shift+C); the connect button
+  // triggers it.
+  QAction* ConnectAction() const { return connectAction_; }
 
   // A list published by the background scan.
   void ApplyPublishedPorts(const std::vector<std::string>& ports);
@@ -125,6 +136,7 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ControllerStateChanged(const link::TStateChanges& changed) override;
   void ModelSelected(const link::TDeviceDescription& description) override;
   void EditorLineReplaced(int index, const std::string& text) override;
+  void WrongLineFound(int index, const std::string& message) override;
   void ReadingPanel(bool shown) override;
   void CommandsRead(int count) override;
   void ProgramRead(const std::vector<std::string>& lines) override;
@@ -142,13 +154,17 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ShowMotion(const link::TControllerState& state);
   void TakeCommAnswer(const link::TAcceptedAnswer& answer);
   void ShowMessage(const std::string& text);
+  void LockPages(bool locked);
+  void UpdateTransferEnabled();
 
   const shell::TCommonDatas& datas_;
   Parts parts_;
   Dialogs dialogs_;
   link::TTransferLogSink* logs_ = nullptr;
   bool shutDown_ = false;
+  bool connected_ = false;
   bool uploading_ = false;
+  QAction* connectAction_ = nullptr;
 
   // Declared in the order they may be built; they go in reverse, each after what uses it.
   TQtDispatcher dispatcher_;

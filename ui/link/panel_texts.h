@@ -12,6 +12,14 @@ inline constexpr char kSelectModel[] = "Select model";
 inline constexpr char kRunStop[] = "Run/Stop";
 inline constexpr char kErrors[] = "Errors";
 inline constexpr char kClearErrors[] = "Clear errors";
+// The general error lamp while no controller has told its errors.
+inline constexpr char kErrorsUnknown[] = "Unknown";
+// The connect button's caption as the window opens; after a disconnect it reads "Connect".
+inline constexpr char kConnectFirst[] = "Connect ";
+// The connect button as a command of the window's menu.
+inline constexpr char kMenuConnect[] = "&Connect";
+inline constexpr char kMenuDisconnect[] = "&Disconnect";
+inline constexpr char kConnectHint[] = "Connect to the controller, or disconnect";
 inline constexpr char kRom[] = "ROM";
 inline constexpr char kModbus[] = "Modbus";
 inline constexpr char kBattery[] = "CR2032";

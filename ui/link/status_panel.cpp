@@ -57,6 +57,8 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
   c.internalVoltage =
       MakeLamp("shpInternalVoltage", texts::kInternalVoltage, lamp_colors::kWhite, this);
 
+  ReserveRoom();
+
   auto* first = new QHBoxLayout;
   first->addWidget(communicationCaption);
   first->addWidget(c.communication);
@@ -83,6 +85,27 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(6, 2, 6, 2);
   layout->addLayout(first);
   layout->addLayout(second);
+}
+
+// The texts change while the link works; each keeps the room of its widest text, so that
+// nothing beside it moves.
+void StatusPanel::ReserveRoom() {
+  Controls& c = controls_;
+  QStringList status;
+  for (const std::string_view text :
+       {link::texts::kNotConnected, link::texts::kComPortReady, link::texts::kCommunicationFailed,
+        link::texts::kNoAnswerToCommand, link::texts::kErrorSendingCommand,
+        link::texts::kWrongDataForTransfer, link::texts::kWorkerNotConnected}) {
+    status << ToQt(text);
+  }
+  c.communication->ReserveCaptionWidth(status);
+  const auto reserve = [](QLabel* label, std::string_view caption, const char* value) {
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(ToQt(caption) + QString::fromLatin1(value)));
+  };
+  reserve(c.lblDirection, link::texts::kDirectionBackward, "");
+  reserve(c.lblPosition, link::texts::kPosition, "-99999999");
+  reserve(c.lblSpeed, link::texts::kSpeed, "-9999999");
 }
 
 }  // namespace quarn::ui

@@ -40,6 +40,8 @@ class StatusPanel : public QWidget {
   const Controls& controls() const { return controls_; }
 
  private:
+  void ReserveRoom();
+
   Controls controls_;
 };
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "shell/shell_texts.h"
@@ -47,16 +48,22 @@ TFormLogs::TFormLogs(const shell::TCommonDatas& datas, std::string applicationFo
   errorPanel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   errorPanel_->hide();
 
+  auto* folder = new QLabel(ToQt(shell::texts::kLogFolderShown) + ToQt(log_.LogFolder()), this);
+  folder->setObjectName(QStringLiteral("lblLogFolder"));
+  folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnClear_);
   buttons->addWidget(btnSaveToFile_);
-  buttons->addStretch();
+  buttons->addWidget(folder, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(errorPanel_);
   layout->addWidget(richeditLog_, 1);
   layout->addLayout(buttons);
   resize(kInitialWidth, kInitialHeight);
 
+  // Escape puts it away, as it does a dialog.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::hide);
   connect(btnClear_, &QPushButton::clicked, this, [this] { log_.Clear(); });
   connect(btnSaveToFile_, &QPushButton::clicked, this, [this] { log_.SaveToFile(); });
   log_.SetObserver(this);

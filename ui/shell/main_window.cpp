@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -34,6 +36,8 @@
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
+#include "ui/motor/direct_control_page.h"
+#include "ui/motor/motor_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/program_settings_dialog.h"
 #include "ui/shell/window_texts.h"
@@ -50,6 +54,19 @@ constexpr int kInitialWidth = 1320;
 constexpr int kInitialHeight = 700;
 constexpr double kShareOfLargeScreens = 0.85;
 
+// Room for the frame a window manager puts around a window: its title bar and borders.
+constexpr int kFrameRoom = 40;
+
+// The log window's first place: its size, shrunk to the free area if need be, at the area's lower
+// right, with room for its frame.
+QRect LogWindowPlace(QSize size, const QRect& area) {
+  const QSize room(area.width() - kFrameRoom, area.height() - kFrameRoom);
+  const QSize fitted = size.boundedTo(room);
+  const QPoint topLeft(area.right() - kFrameRoom / 2 - fitted.width(),
+                       area.bottom() - kFrameRoom / 2 - fitted.height());
+  return {topLeft, fitted};
+}
+
 QSize InitialSize() {
   const QSize least(kInitialWidth, kInitialHeight);
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -62,26 +79,31 @@ QSize InitialSize() {
 
 TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPortScanner> scanner,
                      QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), recent_(shell::RecentFilesStorePath(shell::ProcessEnvironment())) {
   // Start-up: the shared data with its defaults, the title and icon, the window and its pages,
   // the model list, the settings file, whose values the timers and the link take, then the
   // link with the port list and its background scan; the first model is selected.
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(ToQt(shell::WindowTitle(datas_)));
   setWindowIcon(BrandIcon(datas_.BrandIconName));
+  for (const char* feature : texts::kAboutFeatures) aboutFeatures_ << QString::fromLatin1(feature);
   BuildWindow();
-  BuildMenus();
   FillModelList();
+  settingsPath_ = QFileInfo(ToQt(settingsPath)).absoluteFilePath().toStdString();
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
   BindDebugger();
+  recent_.Load();
+  BuildMenus();
+  BindDocuments();
   resize(InitialSize());
 }
 
 // The link's threads end before the widgets they report to go; the debugger before the link.
 TFormMain::~TFormMain() {
   debugger_.reset();
+  motor_->BindSession(nullptr);
   link_.reset();
 }
 
@@ -95,12 +117,18 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.resetTimer = TimerStateReset_;
   parts.dialogParent = this;
   parts.applyModel = [this] { ApplyModelToWindow(); };
+  parts.stateShown = [this](const link::TStateChanges& changed,
+                            const link::TControllerState& state) {
+    motor_->ShowState(changed, state);
+  };
+  parts.answerTaken = [this](const link::TAcceptedAnswer& answer) { motor_->TakeAnswer(answer); };
   // The simulator keeps its program memory in the per-user data folder between runs.
   if (const std::string folder = shell::UserDataFolder(shell::ProcessEnvironment());
       !folder.empty()) {
     parts.simulatorMemory = folder + "/simulator-memory.txt";
   }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
+  motor_->BindSession(&link_->Session());
 }
 
 void TFormMain::BindDebugger() {
@@ -176,12 +204,17 @@ void TFormMain::BuildPages() {
   registerNames_ = std::make_unique<motor::ModelRegisterNames>();
   ladder_ = new LadderPage(datas_, *registerNames_);
   ladder_->SetCompiledHandler([this](const std::vector<std::string>& lines) {
-    ilEditor_->SetProgramLines(lines);
+    // The compiled program replaces the list: its unsaved edits are saved or let go first, and
+    // the list is then a new document, not the file it came from.
     pages_->setCurrentWidget(ilEditor_);
+    if (!ilEditor_->ConfirmDiscard()) return;
+    ilEditor_->ClearProgram();
+    ilEditor_->SetProgramLines(lines);
   });
-  TabSheetKLEM_Modbus_DirectControl_ = new QWidget;
-  TabSheetKLEM_Modbus_DirectControl_->setObjectName(
-      QStringLiteral("TabSheetKLEM_Modbus_DirectControl"));
+  // The motor-control commands join the ladder page's tool bar; the direct-control page is a
+  // page of the window.
+  motor_ = std::make_unique<MotorBinding>(*ladder_);
+  TabSheetKLEM_Modbus_DirectControl_ = motor_->DirectPage();
   TabSheetTRAXDirectControl_ = new QWidget;
   TabSheetTRAXDirectControl_->setObjectName(QStringLiteral("TabSheetTRAXDirectControl"));
 
@@ -196,39 +229,155 @@ void TFormMain::BuildPages() {
 }
 
 void TFormMain::BuildMenus() {
+  const IlEditorPage::Actions& il = ilEditor_->PageActions();
   QMenu* file = menuBar()->addMenu(QString::fromLatin1(texts::kMenuFile));
-  file->addAction(QString::fromLatin1(texts::kMenuOpen), QKeySequence::Open, this, [this] {
-    LadderInFront() ? ladder_->ReadWithDialog() : ilEditor_->OpenWithDialog();
-  });
-  file->addAction(QString::fromLatin1(texts::kMenuSave), QKeySequence::Save, this, [this] {
-    LadderInFront() ? ladder_->SaveWithDialog() : ilEditor_->SaveWithDialog();
-  });
+  AddFileCommand(file, "actFileOpen", il.open, [this] { ladder_->ReadWithDialog(); });
+  recentMenu_ = file->addMenu(QString::fromLatin1(texts::kMenuOpenRecent));
+  recentMenu_->setObjectName(QStringLiteral("menuOpenRecent"));
+  FillRecentMenu();
+  AddFileCommand(file, "actFileSave", il.save, [this] { ladder_->SaveWithDialog(); });
+  AddFileCommand(file, "actFileSaveAs", il.saveAs, [this] { ladder_->SaveWithDialog(); });
   file->addSeparator();
-  file->addAction(QString::fromLatin1(texts::kMenuPrint), QKeySequence::Print, this, [this] {
-    LadderInFront() ? ladder_->PrintWithDialog() : ilEditor_->PrintWithDialog();
-  });
-  file->addAction(QString::fromLatin1(texts::kMenuPrintPdf), this, [this] {
-    LadderInFront() ? ladder_->PrintToPdfWithDialog() : ilEditor_->PrintToPdfWithDialog();
-  });
+  AddFileCommand(file, "actFilePrint", il.print, [this] { ladder_->PrintWithDialog(); });
+  AddFileCommand(file, "actFilePrintPdf", il.printPdf, [this] { ladder_->PrintToPdfWithDialog(); });
   file->addSeparator();
   file->addAction(QString::fromLatin1(texts::kMenuQuit), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                   &QWidget::close);
 
+  QMenu* program = menuBar()->addMenu(QString::fromLatin1(texts::kMenuProgram));
+  program->addAction(il.cleanUp);
+  program->addAction(il.enumerate);
+  program->addSeparator();
+  program->addAction(il.clear);
+
+  QMenu* controller = menuBar()->addMenu(QString::fromLatin1(texts::kMenuController));
+  controller->addAction(link_->ConnectAction());
+  controller->addSeparator();
+  controller->addAction(il.upload);
+  controller->addAction(il.read);
+  controller->addSeparator();
+  QAction* commParameters = controller->addAction(QString::fromLatin1(texts::kMenuCommParameters),
+                                                  this, &TFormMain::OpenCommParameters);
+  commParameters->setObjectName(QStringLiteral("actCommParameters"));
+
   QMenu* view = menuBar()->addMenu(QString::fromLatin1(texts::kMenuView));
   view->addAction(QString::fromLatin1(texts::kMenuShowLogList), this, &TFormMain::ShowLogList);
+  view->addSeparator();
+  // Ctrl+Tab as in a browser; Qt's tab widget takes it only while the tab bar has the focus.
+  view->addAction(QString::fromLatin1(texts::kMenuNextPage), QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                  this, [this] { SwitchPage(1); })
+      ->setObjectName(QStringLiteral("actNextPage"));
+  view->addAction(QString::fromLatin1(texts::kMenuPreviousPage),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this,
+                  [this] { SwitchPage(-1); })
+      ->setObjectName(QStringLiteral("actPreviousPage"));
 
   QMenu* tools = menuBar()->addMenu(QString::fromLatin1(texts::kMenuTools));
   tools->addAction(QString::fromLatin1(texts::kMenuProgramSettings), this,
                    &TFormMain::OpenProgramSettings);
-  QAction* commParameters = tools->addAction(QString::fromLatin1(texts::kMenuCommParameters), this,
-                                             &TFormMain::OpenCommParameters);
-  commParameters->setObjectName(QStringLiteral("actCommParameters"));
 
   QMenu* help = menuBar()->addMenu(QString::fromLatin1(texts::kMenuHelp));
   help->addAction(QString::fromLatin1(texts::kMenuAbout), this, &TFormMain::ShowAbout);
 }
 
+void TFormMain::SwitchPage(int step) {
+  // While a program is read into the list the pages stay as they are.
+  if (!pages_->tabBar()->isEnabled()) return;
+  const int count = pages_->count();
+  for (int index = pages_->currentIndex(), tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    if (pages_->isTabVisible(index) && pages_->isTabEnabled(index)) {
+      pages_->setCurrentIndex(index);
+      return;
+    }
+  }
+}
+
+// ---- Documents and files
+
+void TFormMain::BindDocuments() {
+  AddDocumentPage({ilEditor_,
+                   [this]() -> const shell::TDocumentState& { return ilEditor_->Document(); },
+                   [this] { return ilEditor_->ConfirmDiscard(); }});
+  connect(ilEditor_, &IlEditorPage::DocumentChanged, this, &TFormMain::UpdateTitle);
+  connect(ilEditor_, &IlEditorPage::FileOpened, this, &TFormMain::RememberFile);
+  connect(ilEditor_, &IlEditorPage::FileSaved, this, &TFormMain::RememberFile);
+  connect(pages_, &QTabWidget::currentChanged, this, &TFormMain::UpdateTitle);
+}
+
+void TFormMain::AddDocumentPage(DocumentPage page) {
+  documents_.push_back(std::move(page));
+  UpdateTitle();
+}
+
+bool TFormMain::ConfirmDiscardAll() {
+  for (const DocumentPage& page : documents_) {
+    if (!page.document().Modified()) continue;
+    // The page whose edits are asked about comes to the front.
+    pages_->setCurrentWidget(page.page);
+    if (!page.confirmDiscard()) return false;
+  }
+  return true;
+}
+
+const shell::TDocumentState& TFormMain::TitleDocument() const {
+  for (const DocumentPage& page : documents_) {
+    if (page.page == pages_->currentWidget()) return page.document();
+  }
+  return ilEditor_->Document();
+}
+
+void TFormMain::UpdateTitle() {
+  setWindowTitle(ToQt(shell::DocumentWindowTitle(shell::WindowTitle(datas_), TitleDocument())));
+}
+
+void TFormMain::RememberFile(const QString& path) {
+  recent_.Add(ToStd(QFileInfo(path).absoluteFilePath()));
+  FillRecentMenu();
+}
+
+void TFormMain::FillRecentMenu() {
+  recentMenu_->clear();
+  for (const std::string& path : recent_.Paths()) {
+    const QString file = ToQt(path);
+    QAction* entry = recentMenu_->addAction(QFileInfo(file).fileName() + QStringLiteral("  (") +
+                                            QFileInfo(file).absolutePath() + QLatin1Char(')'));
+    entry->setData(file);
+    connect(entry, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+  }
+  recentMenu_->addSeparator();
+  QAction* clear =
+      recentMenu_->addAction(QString::fromLatin1(texts::kMenuClearRecent), this, [this] {
+        recent_.Clear();
+        FillRecentMenu();
+      });
+  clear->setEnabled(!recent_.Paths().empty());
+  recentMenu_->setEnabled(!recent_.Paths().empty());
+}
+
+void TFormMain::OpenRecentFile(const QString& path) {
+  if (OpenProgramFile(path) || QFileInfo::exists(path)) return;
+  recent_.Remove(ToStd(path));
+  FillRecentMenu();
+}
+
 bool TFormMain::LadderInFront() const { return pages_->currentWidget() == ladder_; }
+
+void TFormMain::AddFileCommand(QMenu* file, const char* name, QAction* ilCommand,
+                               std::function<void()> ladderCommand) {
+  QAction* action = file->addAction(ilCommand->text());
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(ilCommand->shortcut());
+  connect(action, &QAction::triggered, this, [this, ilCommand, ladderCommand] {
+    // While a program is read into the list no file command is open.
+    if (!pages_->tabBar()->isEnabled()) return;
+    if (LadderInFront()) {
+      ladderCommand();
+    } else {
+      ilCommand->trigger();
+    }
+  });
+}
 
 void TFormMain::UseApplicationFolder(const std::string& folder) {
   debugLog_ = std::make_unique<shell::DebugLog>(datas_, folder);
@@ -236,13 +385,13 @@ void TFormMain::UseApplicationFolder(const std::string& folder) {
   ladder_->SetCompileTrace(compileTrace_.get());
 }
 
-void TFormMain::OpenProgramFile(const QString& path) {
+bool TFormMain::OpenProgramFile(const QString& path) {
   if (path.endsWith(QStringLiteral(".ld"), Qt::CaseInsensitive)) {
     pages_->setCurrentWidget(ladder_);
-    ladder_->LoadLadderFile(path);
-  } else {
-    ilEditor_->LoadProgramFile(path);
+    return ladder_->LoadLadderFile(path);
   }
+  pages_->setCurrentWidget(ilEditor_);
+  return ilEditor_->LoadProgramFile(path);
 }
 
 void TFormMain::ReadSettings(const std::string& settingsPath) {
@@ -274,6 +423,7 @@ void TFormMain::ApplyModelToWindow() {
   pages_->setTabVisible(index, true);
   status_->controls().supplyVoltage->setVisible(view.SupplyVoltageShown);
   status_->controls().internalVoltage->setVisible(view.InternalVoltageShown);
+  motor_->ApplyModel(link::CurrentDescription());
   if (debugger_) debugger_->ApplyModel();
 }
 
@@ -297,6 +447,13 @@ void TFormMain::OpenCommParameters() { link_->OpenCommParameters(); }
 
 void TFormMain::ShowLogList() {
   if (logs_ == nullptr) return;
+  if (!logsPlaced_) {
+    // The first time, inside the screen the main window is on, at its lower right; afterwards
+    // wherever the user put it.
+    logsPlaced_ = true;
+    const QScreen* at = screen();
+    if (at != nullptr) logs_->setGeometry(LogWindowPlace(logs_->size(), at->availableGeometry()));
+  }
   logs_->show();
   logs_->raise();
   logs_->activateWindow();
@@ -304,23 +461,34 @@ void TFormMain::ShowLogList() {
 
 void TFormMain::OpenProgramSettings() {
   TFormProgramSettings dialog(
-      datas_, [this](int interval) { SetStatusTimerInterval(interval); }, this);
+      datas_, TimerGetState_->interval(), settingsPath_,
+      [this](int interval) { SetStatusTimerInterval(interval); }, this);
   dialog.exec();
 }
 
+QString TFormMain::AboutText() const {
+  QString text = ToQt(shell::WindowTitle(datas_)) + QStringLiteral("\n\n") +
+                 QString::fromLatin1(texts::kAboutText);
+  for (const QString& feature : aboutFeatures_) text += QStringLiteral("\n  - ") + feature;
+  return text;
+}
+
 void TFormMain::ShowAbout() {
-  QMessageBox::about(
-      this, QString::fromLatin1(texts::kAboutTitle),
-      windowTitle() + QStringLiteral("\n\n") + QString::fromLatin1(texts::kAboutText));
+  QMessageBox::about(this, QString::fromLatin1(texts::kAboutTitle), AboutText());
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  if (!applicationClosing_ && !ConfirmDiscardAll()) {
+    event->ignore();
+    return;
+  }
   // Shut-down: nothing new may start, the timers stop, and the log window goes with the main
   // window so that the application ends.
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
   debugger_->Shutdown();
+  motor_->BindSession(nullptr);
   link_->Shutdown();
   if (logs_ != nullptr) logs_->hide();
   event->accept();

@@ -4,14 +4,20 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/port/port_discovery.h"
 #include "shell/common_datas.h"
+#include "shell/document_state.h"
+#include "shell/recent_files.h"
 
+class QAction;
 class QCloseEvent;
+class QMenu;
 class QTabWidget;
 class QTimer;
 
@@ -32,6 +38,7 @@ class DebuggerBinding;
 class IlEditorPage;
 class LadderPage;
 class LinkBinding;
+class MotorBinding;
 class StatusPanel;
 class TFormLogs;
 
@@ -52,17 +59,47 @@ class TFormMain : public QMainWindow {
   // The log window is created right after the main window, once the settings are known.
   void AttachLogWindow(TFormLogs* logs);
 
+  // A page that holds a document (the IL list; the ladder diagram joins the same way): the
+  // title names its file while it is the current page, and quitting asks about its unsaved
+  // edits. The page tells of changes through UpdateTitle.
+  struct DocumentPage {
+    QWidget* page = nullptr;
+    std::function<const shell::TDocumentState&()> document;
+    // Asks before the page's unsaved edits are lost (saving them if the user wants); false
+    // keeps them.
+    std::function<bool()> confirmDiscard;
+  };
+  void AddDocumentPage(DocumentPage page);
+  // Asks about the unsaved edits of every document page, in page order; false when the user
+  // keeps one.
+  bool ConfirmDiscardAll();
+  // The title: the current page's document (the IL list's on other pages) before the
+  // workbench's own title.
+  void UpdateTitle();
+
+  // Help > About lists what this build does: the window's own features and those the pages
+  // that join it add.
+  void AddAboutFeature(const QString& feature) { aboutFeatures_ << feature; }
+  QString AboutText() const;
+
+  // The recent-files list of the File menu.
+  const shell::TRecentFiles& RecentFiles() const { return recent_; }
+  // Opens a file of the recent list; a file that is gone leaves the list.
+  void OpenRecentFile(const QString& path);
+
   IlEditorPage* IlEditor() const { return ilEditor_; }
   LadderPage* Ladder() const { return ladder_; }
   // debug.log, the compiler's trace, goes into the application's folder (or LOG_PATH).
   void UseApplicationFolder(const std::string& folder);
   // Opens a program file: an LD file in the ladder page, anything else in the IL editor.
-  void OpenProgramFile(const QString& path);
+  // Answers whether it was read.
+  bool OpenProgramFile(const QString& path);
   ControllerPanel* Controller() const { return controller_; }
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
   DebuggerBinding* Debugger() const { return debugger_.get(); }
+  MotorBinding* Motor() const { return motor_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
   bool ApplicationClosing() const { return applicationClosing_; }
@@ -85,19 +122,32 @@ class TFormMain : public QMainWindow {
   void BuildWindow();
   void BuildPages();
   void BuildMenus();
+  void SwitchPage(int step);
   // The File menu's commands act on the page in front.
   bool LadderInFront() const;
+  void AddFileCommand(QMenu* file, const char* name, QAction* ilCommand,
+                      std::function<void()> ladderCommand);
   void ConnectHiddenServiceControls();
   void BuildTimers();
   void ReadSettings(const std::string& settingsPath);
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
   void BindDebugger();
+  void BindDocuments();
+  void RememberFile(const QString& path);
+  void FillRecentMenu();
   void ShowAbout();
+  const shell::TDocumentState& TitleDocument() const;
 
   shell::TCommonDatas datas_;
+  std::string settingsPath_;  // as the program settings name it: absolute
   bool applicationClosing_ = false;
+  std::vector<DocumentPage> documents_;
+  QStringList aboutFeatures_;
+  shell::TRecentFiles recent_;
+  QMenu* recentMenu_ = nullptr;
   TFormLogs* logs_ = nullptr;
+  bool logsPlaced_ = false;
 
   ControllerPanel* controller_ = nullptr;
   StatusPanel* status_ = nullptr;
@@ -111,6 +161,7 @@ class TFormMain : public QMainWindow {
   QWidget* TabSheetTRAXDirectControl_ = nullptr;
   QTimer* TimerGetState_ = nullptr;
   QTimer* TimerStateReset_ = nullptr;
+  std::unique_ptr<MotorBinding> motor_;
   std::unique_ptr<LinkBinding> link_;
   std::unique_ptr<DebuggerBinding> debugger_;  // goes before the link it works on
 };

@@ -1,6 +1,7 @@
 #include "ui/shell/program_settings_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "shell/shell_texts.h"
 #include "ui/widgets/qt_text.h"
@@ -16,15 +18,19 @@ namespace quarn::ui {
 
 namespace texts = shell::texts;
 
-TFormProgramSettings::TFormProgramSettings(shell::TCommonDatas& datas,
+TFormProgramSettings::TFormProgramSettings(shell::TCommonDatas& datas, int statusInterval,
+                                           const std::string& settingsPath,
                                            std::function<void(int)> applyInterval, QWidget* parent)
-    : QDialog(parent), datas_(datas), applyInterval_(std::move(applyInterval)) {
+    : QDialog(parent),
+      datas_(datas),
+      applyInterval_(std::move(applyInterval)),
+      model_(shell::ProgramSettings::InForce(datas, statusInterval)) {
   setObjectName(QStringLiteral("FormProgramSettings"));
   setWindowTitle(ToQt(texts::kSettingsCaption));
-  BuildControls();
+  BuildControls(settingsPath);
 }
 
-void TFormProgramSettings::BuildControls() {
+void TFormProgramSettings::BuildControls(const std::string& settingsPath) {
   auto* compilation = new QGroupBox(ToQt(texts::kLdCompilation), this);
   chbxCompileLog_ = new QCheckBox(ToQt(texts::kAddCompilationInfo), compilation);
   chbxCompileLog_->setObjectName(QStringLiteral("chbxCompileLog"));
@@ -47,7 +53,9 @@ void TFormProgramSettings::BuildControls() {
   rb200ms_->setObjectName(QStringLiteral("rb200ms"));
   rb10sec_ = new QRadioButton(ToQt(texts::kStatusTimer10sec), timer);
   rb10sec_->setObjectName(QStringLiteral("rb10sec"));
-  (model_.TimerChoice() == shell::StatusTimerChoice::Ms200 ? rb200ms_ : rb10sec_)->setChecked(true);
+  // An interval in force that is neither choice leaves both unchecked; "Apply" then keeps it.
+  rb200ms_->setChecked(model_.TimerChoice() == shell::StatusTimerChoice::Ms200);
+  rb10sec_->setChecked(model_.TimerChoice() == shell::StatusTimerChoice::Sec10);
   auto* timerLayout = new QVBoxLayout(timer);
   timerLayout->addWidget(rb200ms_);
   timerLayout->addWidget(rb10sec_);
@@ -62,28 +70,46 @@ void TFormProgramSettings::BuildControls() {
     note->setStyleSheet(QStringLiteral("color: grey;"));
     timeoutsLayout->addWidget(note);
   }
+  auto* where = new QLabel(ToQt(shell::ProgramSettings::TimeoutsNote(settingsPath)), timeouts);
+  where->setObjectName(QStringLiteral("lblTimeoutsNote"));
+  where->setWordWrap(true);
+  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  where->setStyleSheet(QStringLiteral("color: grey;"));
+  timeoutsLayout->addWidget(where);
 
-  btnApply_ = new QPushButton(ToQt(texts::kApply), this);
+  auto* buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+  btnApply_ = buttons->button(QDialogButtonBox::Apply);
+  btnApply_->setText(ToQt(texts::kApply));
   btnApply_->setObjectName(QStringLiteral("btnApply"));
-  btnApply_->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnApply_);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(compilation);
   layout->addWidget(timer);
   layout->addWidget(timeouts);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
+  // The note wraps to the dialog's width rather than widening it to the path's length.
+  setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
   connect(chbxCompileLog_, &QCheckBox::toggled, this,
           [this](bool on) { model_.SetAddCompilationInfo(on); });
   connect(udMaxBlocks_, &QSpinBox::valueChanged, this,
           [this](int value) { model_.SetMaxBlocks(value); });
-  connect(rb200ms_, &QRadioButton::toggled, this, [this](bool on) {
-    model_.SetTimerChoice(on ? shell::StatusTimerChoice::Ms200 : shell::StatusTimerChoice::Sec10);
-  });
+  // Both, since neither may be checked when the dialog opens.
+  for (const auto& [radio, choice] : {std::pair{rb200ms_, shell::StatusTimerChoice::Ms200},
+                                      std::pair{rb10sec_, shell::StatusTimerChoice::Sec10}}) {
+    connect(radio, &QRadioButton::toggled, this, [this, choice = choice](bool on) {
+      if (on) model_.SetTimerChoice(choice);
+    });
+  }
   connect(btnApply_, &QPushButton::clicked, this, &TFormProgramSettings::Apply);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    Apply();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void TFormProgramSettings::Apply() {

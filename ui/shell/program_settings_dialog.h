@@ -1,10 +1,11 @@
 // The "Program Settings" dialog: the ladder compiler's two options and the pace of the status
-// polling. Made afresh each time it opens, so it starts from the model's initial values rather
-// than the current settings; "Apply" stores them and keeps the dialog open.
+// polling. Made afresh each time it opens, showing the settings in force; "Apply" stores them and
+// keeps the dialog open, "OK" stores them and closes it, "Cancel" closes it.
 #pragma once
 
 #include <QDialog>
 #include <functional>
+#include <string>
 
 #include "shell/common_datas.h"
 #include "shell/program_settings.h"
@@ -20,12 +21,14 @@ class TFormProgramSettings : public QDialog {
   Q_OBJECT
 
  public:
-  // applyInterval gets the status timer's new interval on every "Apply".
-  TFormProgramSettings(shell::TCommonDatas& datas, std::function<void(int)> applyInterval,
+  // statusInterval is the status timer's interval in force; applyInterval gets the new one on
+  // every "Apply" and "OK". settingsPath is the settings file the note names.
+  TFormProgramSettings(shell::TCommonDatas& datas, int statusInterval,
+                       const std::string& settingsPath, std::function<void(int)> applyInterval,
                        QWidget* parent = nullptr);
 
  private:
-  void BuildControls();
+  void BuildControls(const std::string& settingsPath);
   void Apply();
 
   shell::TCommonDatas& datas_;

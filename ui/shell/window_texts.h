@@ -8,13 +8,15 @@ inline constexpr char kIlPage[] = "Instructions List Mode";
 
 // Menus.
 inline constexpr char kMenuFile[] = "&File";
-inline constexpr char kMenuOpen[] = "&Open...";
-inline constexpr char kMenuSave[] = "&Save...";
-inline constexpr char kMenuPrint[] = "&Print...";
-inline constexpr char kMenuPrintPdf[] = "Print to P&DF...";
+inline constexpr char kMenuOpenRecent[] = "Open &Recent";
+inline constexpr char kMenuClearRecent[] = "&Clear the List";
 inline constexpr char kMenuQuit[] = "&Quit";
+inline constexpr char kMenuProgram[] = "&Program";
+inline constexpr char kMenuController[] = "&Controller";
 inline constexpr char kMenuView[] = "&View";
 inline constexpr char kMenuShowLogList[] = "Show &Log List";
+inline constexpr char kMenuNextPage[] = "&Next Page";
+inline constexpr char kMenuPreviousPage[] = "P&revious Page";
 inline constexpr char kMenuTools[] = "&Tools";
 inline constexpr char kMenuProgramSettings[] = "Program &Settings...";
 inline constexpr char kMenuCommParameters[] = "&Comm. parameters...";
@@ -22,8 +24,16 @@ inline constexpr char kMenuHelp[] = "&Help";
 inline constexpr char kMenuAbout[] = "&About";
 inline constexpr char kAboutTitle[] = "About";
 inline constexpr char kAboutText[] =
-    "Workbench for the programmable stepper-motor controllers of the KLEM line: instruction "
-    "list and ladder diagram programming, upload and download over Modbus ASCII, monitoring, "
-    "debugging and direct motor control.";
+    "Workbench for the programmable stepper-motor controllers of the KLEM line. This build does:";
+// What this build does; each page that joins the window adds its own line (AddAboutFeature).
+inline constexpr const char* kAboutFeatures[] = {
+    "Instruction list: editing, numbering, clean-up, files and printing",
+    "Upload of the program into the controller and reading it back, over Modbus ASCII on a "
+    "serial port",
+    "Monitoring of the controller's inputs, outputs, run/stop state, errors and motion",
+    "The controller's own communication parameters",
+    "A log of every frame sent and received",
+    "A built-in controller simulator, the \"Simulator\" port",
+};
 
 }  // namespace quarn::ui::texts

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
 
 namespace quarn::ui {
@@ -113,6 +114,14 @@ void Lamp::keyPressEvent(QKeyEvent* event) {
 void Lamp::SetCaption(const QString& caption) {
   caption_->setText(caption);
   caption_->setVisible(!caption.isEmpty());
+}
+
+void Lamp::ReserveCaptionWidth(const QStringList& captions) {
+  int widest = 0;
+  for (const QString& caption : captions) {
+    widest = std::max(widest, caption_->fontMetrics().horizontalAdvance(caption));
+  }
+  caption_->setMinimumWidth(widest);
 }
 
 }  // namespace quarn::ui

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "link/session/controller_state.h"
@@ -41,6 +42,9 @@ class Lamp : public QWidget {
 
   QString Caption() const;
   void SetCaption(const QString& caption);
+  // Keeps room for the widest of these captions, so that what stands beside the lamp does not
+  // move as the caption changes.
+  void ReserveCaptionWidth(const QStringList& captions);
 
   // A clickable lamp works as a switch: a click, Space or Enter emits clicked().
   void SetClickable(bool clickable);

@@ -37,6 +37,7 @@ std::string Answer(std::string_view hex) {
 }
 
 constexpr std::string_view kReadTwo = ":010350000002AA\r\n";   // device 1, 0x5000, two
+constexpr std::string_view kReadOne = ":010350000001AB\r\n";   // device 1, 0x5000, one
 constexpr std::string_view kWriteOne = ":01065001012C7B\r\n";  // device 1, 0x5001 := 300
 constexpr std::string_view kWriteMany = ":011050000002041170000117\r\n";
 
@@ -113,36 +114,49 @@ TEST_F(ExchangeTest, AnswersAreCheckedInOrder) {
        true, 65552},
       {"all bits set", ":11035000000299\r\n", 17, ":110304FFFFFFFFEC\r\n", Accepted, C::None, true,
        -1},
-      {"one register", kReadTwo, 1, ":010302012CCD\r\n", Accepted, C::None, true, 300},
+      {"one register", kReadOne, 1, ":010302012CCD\r\n", Accepted, C::None, true, 300},
       {"coils", ":010162000004A2\r\n", 1, ":0101010DF0\r\n", Accepted, C::None, true, 0x0D},
       {"write echo", kWriteOne, 1, std::string(kWriteOne), Accepted, C::None, false, 0},
-      {"exception to a read", kReadTwo, 1, ":0183027A\r\n", Rejected, C::ModbusException, false, 0},
+      {"exception to a read", kReadTwo, 1, ":0183027A\r\n", Refused, C::ModbusException, false, 0},
       // hand-written
-      {"byte count 0", kReadTwo, 1, Answer("010300"), Accepted, C::None, false, 0},
-      {"byte count 3 keeps the first register", kReadTwo, 1, Answer("010303123456"), Accepted,
-       C::None, true, 0x1234},
-      {"byte count above 4", kReadTwo, 1, Answer("0103061234567890AB"), Accepted, C::None, true, 0},
+      {"read of no register", ":010350000000AC\r\n", 1, Answer("010300"), Accepted, C::None, false,
+       0},
+      {"three registers give no value", ":010350000003A9\r\n", 1, Answer("0103061234567890AB"),
+       Accepted, C::None, true, 0},
       {"write of many echoes address and count", kWriteMany, 1, Answer("011050000002"), Accepted,
        C::None, false, 0},
-      {"exception to a write is too short", kWriteOne, 1, Answer("018602"), Rejected, C::DataLength,
+      {"exception to a write", kWriteOne, 1, Answer("018602"), Refused, C::ModbusException, false,
+       0},
+      {"exception with a bad LRC", kReadTwo, 1, ":0183027B\r\n", Rejected, C::BadLrc, false, 0},
+      {"exception longer than an exception", kReadTwo, 1, Answer("01830200"), Rejected,
+       C::DataLength, false, 0},
+      {"exception of another function", kReadTwo, 1, Answer("018402"), Rejected, C::ModbusException,
        false, 0},
+      {"one register where two were asked", kReadTwo, 1, Answer("010302012C"), Rejected,
+       C::DataLength, false, 0},
+      {"byte count 3 where 4 were asked", kReadTwo, 1, Answer("010303123456"), Rejected,
+       C::DataLength, false, 0},
+      {"longer than its byte count", kReadTwo, 1, Answer("010304001000010000"), Rejected,
+       C::DataLength, false, 0},
+      {"two bytes of bits where one was asked", ":010162000004A2\r\n", 1, Answer("0101020D00"),
+       Rejected, C::DataLength, false, 0},
       {"wrong device id", kReadTwo, 1, Answer("0203020010"), Rejected, C::WrongId, false, 0},
       {"wrong function", kReadTwo, 1, Answer("0104020010"), Rejected, C::WrongCommand, false, 0},
       {"wrong write address", kWriteOne, 1, Answer("01065002012C"), Rejected, C::WrongAddress,
        false, 0},
-      {"bad LRC", kReadTwo, 1, ":01030200100A\r\n", Rejected, C::BadLrc, false, 0},
-      {"lower-case data", kReadTwo, 1, ":0103020a1ec2\r\n", Rejected, C::BadPacket, false, 0},
-      {"id not hexadecimal", kReadTwo, 1, ":0G030200100A\r\n", Rejected, C::BadPacket, false, 0},
-      {"byte count not hexadecimal", kReadTwo, 1, ":01030Z00100A\r\n", Rejected, C::BadPacket,
+      {"bad LRC", kReadOne, 1, ":01030200100A\r\n", Rejected, C::BadLrc, false, 0},
+      {"lower-case data", kReadOne, 1, ":0103020a1ec2\r\n", Rejected, C::BadPacket, false, 0},
+      {"id not hexadecimal", kReadOne, 1, ":0G030200100A\r\n", Rejected, C::BadPacket, false, 0},
+      {"byte count not hexadecimal", kReadOne, 1, ":01030Z00100A\r\n", Rejected, C::BadPacket,
        false, 0},
-      {"NUL and high bytes in the data", kReadTwo, 1,
+      {"NUL and high bytes in the data", kReadOne, 1,
        std::string(":010302\0\xFF"
                    "000A\r\n",
                    15),
        Rejected, C::BadPacket, false, 0},
       {"byte count 4 with one register", kReadTwo, 1, Answer("0103040010"), Rejected, C::DataLength,
        false, 0},
-      {"one data byte short of its count", kReadTwo, 1, Answer("01030200"), Rejected, C::DataLength,
+      {"one data byte short of its count", kReadOne, 1, Answer("01030200"), Rejected, C::DataLength,
        false, 0},
       {"too short for any answer", kReadTwo, 1, ":0103\r\n", Rejected, C::DataLength, false, 0},
   };
@@ -160,10 +174,11 @@ TEST_F(ExchangeTest, AnswersAreCheckedInOrder) {
     } else {
       EXPECT_EQ(exchange.Record().LastValue, 12345) << c.title;  // untouched
     }
-    if (c.status == Rejected) {
+    if (c.status != Accepted) {
       EXPECT_TRUE(exchange.Record().ResponseBytes.empty()) << c.title;
       EXPECT_EQ(outcome.Message.substr(outcome.Message.size() - c.answer.size()), c.answer);
     }
+    EXPECT_EQ(outcome.ExceptionCode, c.status == Refused ? 2 : 0) << c.title;
     EXPECT_EQ(exchange.BufferedCharacters(), 0U) << c.title;
   }
 }
@@ -219,7 +234,7 @@ TEST_F(ExchangeTest, SplitAnswerIsExaminedOnceItsLineEndArrives) {
 }
 
 TEST_F(ExchangeTest, OnlyTheLastAnswerOfADeliveryIsExamined) {
-  Prepare(kReadTwo);
+  Prepare(kReadOne);
   const std::string first = Answer("0103020001");
   const std::string second = Answer("0103020002");
   const TCheckOutcome outcome = Feed(first + second);
@@ -233,12 +248,12 @@ TEST_F(ExchangeTest, OnlyTheLastAnswerOfADeliveryIsExamined) {
 }
 
 TEST_F(ExchangeTest, CharactersAfterTheLineEndWaitForTheNextDelivery) {
-  Prepare(kReadTwo);
+  Prepare(kReadOne);
   const TCheckOutcome outcome = Feed(Answer("0103020001") + std::string("\0\xFEjunk", 6));
   EXPECT_TRUE(outcome.AnswerAccepted);
   EXPECT_EQ(exchange.BufferedCharacters(), 6U);
   // The leftover precedes the next answer and is reported as damaged then.
-  Prepare(kReadTwo);
+  Prepare(kReadOne);
   const TCheckOutcome next = Feed(Answer("0103020003"));
   EXPECT_TRUE(next.Damaged);
   EXPECT_TRUE(next.AnswerAccepted);
@@ -246,7 +261,7 @@ TEST_F(ExchangeTest, CharactersAfterTheLineEndWaitForTheNextDelivery) {
 }
 
 TEST_F(ExchangeTest, FloodWithoutLineEndNeverGrowsTheBuffer) {
-  Prepare(kReadTwo);
+  Prepare(kReadOne);
   const std::string no_start(1000, 'A');
   std::string pending_answer = ":0103";
   pending_answer += std::string(995, '0');
@@ -267,12 +282,12 @@ TEST_F(ExchangeTest, FloodWithoutLineEndNeverGrowsTheBuffer) {
 }
 
 TEST_F(ExchangeTest, TransferLogShowsRawTextReceivedLinesAndRejections) {
-  Prepare(kReadTwo);
+  Prepare(kReadOne);
   exchange.Record().CommandBusy = false;
   Feed(":0103020001");
   Feed("F9\r\n");
   exchange.Record().CommandBusy = true;
-  Prepare(kReadTwo);
+  Prepare(kReadOne);
   Feed(":01030200010A\r\n");
   const std::vector<std::pair<TTransferLogCode, std::string>> expected = {
       {TTransferLogCode::Raw, ":0103020001"},
@@ -289,7 +304,7 @@ TEST_F(ExchangeTest, TransferLogShowsRawTextReceivedLinesAndRejections) {
   }
   TModbusExchange quiet;  // no sink: nothing is logged and nothing breaks
   quiet.Record().DeviceId = 1;
-  ASSERT_TRUE(quiet.PrepareExpectation(TextBytes(kReadTwo)));
+  ASSERT_TRUE(quiet.PrepareExpectation(TextBytes(kReadOne)));
   EXPECT_TRUE(quiet.CheckResponse(TextBytes(":0103020001F9\r\n")).AnswerAccepted);
 }
 

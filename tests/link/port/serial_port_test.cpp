@@ -198,6 +198,19 @@ TEST_F(PtyPortTest, FarEndGoingAwayIsReportedAsHangUp) {
   EXPECT_TRUE(ReturnsWithin(500ms, [&] { port.Close(); }));
 }
 
+// Opened once at a time, whoever asks: the advisory lock holds where TIOCEXCL does not (root).
+TEST_F(PtyPortTest, ASecondOpenerIsRefusedUntilTheFirstCloses) {
+  OpenPort();
+  TPosixSerialPort second;
+  const TPortOpenResult refused = second.Open(pty.SlavePath());
+  EXPECT_FALSE(refused.Opened);
+  EXPECT_EQ(refused.Error, EBUSY);
+  EXPECT_EQ(refused.Message, "Cannot open port " + pty.SlavePath() +
+                                 ": Device or resource busy (is another program using it?)");
+  port.Close();
+  EXPECT_TRUE(second.Open(pty.SlavePath()).Opened);
+}
+
 TEST(PosixSerialPort, OpenFailureNamesThePathAndTheReason) {
   const std::string file = ::testing::TempDir() + "quarn_not_a_port";
   std::ofstream(file) << "x";

@@ -137,13 +137,13 @@ TEST_F(SessionTest, AFailedFrameDisconnectsWithTheSenderStatus) {
   EXPECT_FALSE(session_->Timers().StateTimerEnabled);
 }
 
-TEST_F(SessionTest, ResetTimerGivesUpAfterMoreThanThreeFailedPolls) {
+TEST_F(SessionTest, ResetTimerStopsPollingAfterMoreThanThreeFailedPolls) {
   Identity(3, 1, 1, 10);
   ConnectAndIdentify();
   ASSERT_TRUE(session_->Connected());
-  // Answers that carry no data fail the poll without failing the link.
+  // Refused polls fail without failing the link.
   slave_->SetScript([](const TReqResArray& request) -> std::vector<Reply> {
-    return {Reply{Frame({request[0], request[1], 0})}};
+    return {Reply{Frame({request[0], static_cast<std::uint8_t>(request[1] | 0x80), 2})}};
   });
   for (int failed = 1; failed <= 4; ++failed) {
     session_->StateTimerTick();
@@ -157,9 +157,10 @@ TEST_F(SessionTest, ResetTimerGivesUpAfterMoreThanThreeFailedPolls) {
   }
   session_->ResetTimerTick();
   EXPECT_FALSE(session_->Timers().StateTimerEnabled);
-  EXPECT_FALSE(session_->Timers().ResetTimerEnabled);
-  EXPECT_TRUE(events_.Has("ports", "cleared"));
-  EXPECT_EQ(session_->Modbus().PollFailures().Count, 0);
+  // A refusal is an answer: the port stays in the list and the reset timer goes on.
+  EXPECT_TRUE(session_->Timers().ResetTimerEnabled);
+  EXPECT_FALSE(events_.Has("ports", "cleared"));
+  EXPECT_TRUE(session_->Connected());
 }
 
 TEST_F(SessionTest, ClearErrorsNeedsAConnection) {

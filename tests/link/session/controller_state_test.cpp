@@ -154,6 +154,37 @@ TEST(ControllerStateTest, VersionLabelFromTheThreeVersionWords) {
   EXPECT_EQ(model.Snapshot().Firmware, 0U);
 }
 
+// After a disconnect nothing of the last controller shows, and an answer that was still on its
+// way when the port closed does not bring an old value back; the next connect takes answers again.
+TEST(ControllerStateTest, DisconnectForgetsTheControllerUntilTheNextConnect) {
+  TControllerStateModel model;
+  model.ResetForConnect();
+  model.Apply(Answer(2, 0xF001, 1, {0}));           // STOP
+  model.Apply(Answer(2, 0x2000, 8, {0x05}));        // X0, X2
+  model.Apply(Answer(2, 0xE000, 5, {0x11}));        // general and user-program error
+  model.Apply(Answer(3, 0x5006, 2, {0, 7, 0, 0}));  // position
+  model.Apply(Answer(4, 0x5037, 1, {0, 0b100}));    // accelerating
+  EXPECT_TRUE(model.ResetForDisconnect().all());
+
+  const TControllerState initial = InitialControllerState();
+  const auto same_as_initial = [&initial](const TControllerState& s) {
+    EXPECT_EQ(s.RunStopText, initial.RunStopText);
+    EXPECT_EQ(s.RunStopLamp, TLampColour::White);
+    EXPECT_EQ(s.InputLamps, initial.InputLamps);
+    EXPECT_EQ(s.ErrorGroups[kGeneralError].Lamp, TLampColour::White);
+    EXPECT_FALSE(s.ErrorGroups[kGeneralError].DetailVisible);
+    EXPECT_EQ(s.PositionText, "Position: ");
+    EXPECT_EQ(s.MotorLamps, initial.MotorLamps);
+  };
+  same_as_initial(model.Snapshot());
+  EXPECT_TRUE(model.Apply(Answer(2, 0xF001, 1, {1})).none());  // late, from the old connection
+  same_as_initial(model.Snapshot());
+
+  model.ResetForConnect();
+  EXPECT_FALSE(model.Apply(Answer(2, 0xF001, 1, {1})).none());
+  EXPECT_EQ(model.Snapshot().RunStopText, "RUN mode");
+}
+
 TEST(ControllerStateTest, UnroutedAnswersChangeNothing) {
   TControllerStateModel model;
   const TControllerState before = model.Snapshot();

@@ -16,6 +16,7 @@
 #include "link/session/headless_dispatcher.h"
 #include "link/session/link_texts.h"
 #include "link/session/program_transfer.h"
+#include "program_model/il_parser.h"
 #include "simulator/simulator.h"
 #include "tests/link/fast_timings.h"
 #include "tests/link/recording_events.h"
@@ -206,6 +207,46 @@ TEST_F(EndToEndTest, ADownloadKeepsTheDeviceItStartedWith) {
   EXPECT_EQ(read.Decoded, 21);
 }
 
+// A controller nothing was written to is known from the first packet, not after a scan of the
+// whole program memory; the list says so in a comment line.
+TEST_F(EndToEndTest, AnEmptyControllerIsKnownFromTheFirstPacket) {
+  StartSimulator({});
+  Connect(sim_->SlavePath());
+  const TDownloadResult read = Download(TProgramKind::Main);
+  EXPECT_EQ(read.Kind, TReadResult::Empty);
+  EXPECT_EQ(read.Lines, std::vector<std::string>{"//The controller holds no program."});
+  EXPECT_EQ(read.Message, texts::kHoldsNoProgram);
+  EXPECT_EQ(events_.commands_read, 0);
+  // One packet list, whose end the link may report after the download's own end.
+  const std::string packet = "ended: " + std::string(texts::kLabelReadPart2) + " ok";
+  ui_.RunFor(200ms, nullptr);
+  EXPECT_EQ(std::count(events_.lines.begin(), events_.lines.end(), packet), 1);
+}
+
+// Stopped in the middle (the user's Cancel), a download keeps the lines it read and says that
+// they are not the whole program; the poll may go on afterwards.
+TEST_F(EndToEndTest, AStoppedDownloadKeepsWhatItRead) {
+  StartSimulator({});
+  const std::vector<std::string> program = Program(20000);  // long enough to be caught running
+  sim_->WithController([&program](simulator::TController& c) {
+    std::string error;
+    ASSERT_TRUE(c.LoadProgram(TProgramSlot::Main, program, error)) << error;
+  });
+  Connect(sim_->SlavePath());
+  ASSERT_TRUE(transfer_->StartDownload(TProgramKind::Main, true));
+  ASSERT_TRUE(ui_.RunFor(60s, [&] { return events_.commands_read >= 30; }));
+  transfer_->StopReading();
+  ASSERT_TRUE(ui_.RunFor(60s, [&] { return events_.Has("reading", "hidden"); }));
+  const TDownloadResult read = transfer_->LastDownload();
+  EXPECT_EQ(read.Kind, TReadResult::None);
+  EXPECT_FALSE(read.Succeeded());
+  ASSERT_GE(read.Lines.size(), 31U);
+  ASSERT_LT(read.Lines.size(), program.size());
+  EXPECT_TRUE(std::equal(read.Lines.begin(), read.Lines.end() - 1, program.begin()));
+  EXPECT_EQ(read.Lines.back(), "//The program was not read completely.");
+  EXPECT_FALSE(session_->Modbus().CommandBusy());
+}
+
 TEST_F(EndToEndTest, UploadWhileRunningStopsAtTheFirstRequest) {
   TSimulatorOptions options;
   options.Controller.Running = true;
@@ -238,11 +279,97 @@ TEST_F(EndToEndTest, AControllerThatNeverAnswers) {
       std::vector<std::string>{
           "Wrong connection or data transfer error: Communication failed. Port disconnected"});
   EXPECT_EQ(events_.Count("log2", "No answer!"), 3);
-  // The first frame of the identification went out three times, nothing else.
+  // Three reads that would bring the line into step went out, each of another shape so that a
+  // late answer of one cannot pass for the next; no frame of the identification itself.
   const TBytesArray written = silent.Read(4096, 100ms);
-  const std::string frame = ":01048005000274\r\n";
-  EXPECT_EQ(std::string(written.begin(), written.end()), frame + frame + frame);
+  EXPECT_EQ(std::string(written.begin(), written.end()),
+            ":01048001000674\r\n:0102F00100010B\r\n:010350000002AA\r\n");
   EXPECT_LT(took, 3s);
+}
+
+// A download ends where the program ends, END or not: at a packet that holds fewer lines than
+// it asked for, or at erased memory; it never walks on through the empty rest of the memory.
+TEST_F(EndToEndTest, ADownloadStopsWhereTheProgramEnds) {
+  const std::vector<std::string> no_end = {"LD\tX0", "OUT\tY0", "MOV\tK7\tD1"};
+  struct Case {
+    const char* title;
+    int stored;     // lines stored from line 0 on
+    int stored_at;  // a further line stored there, -1 for none; the lines between are erased
+    int decoded;    // lines the download gives back
+  };
+  const Case cases[] = {
+      {"three lines and no END", 3, -1, 3},
+      {"a full packet and no END", 15, -1, 15},
+      {"erased memory inside the program", 3, 20, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    StartSimulator({});
+    sim_->WithController([&](simulator::TController& controller) {
+      std::vector<program_model::InstructionImage> images;
+      for (int i = 0; i < c.stored; ++i) {
+        images.push_back(program_model::ParseIlLine(no_end[static_cast<std::size_t>(i) % 3]).Image);
+      }
+      if (c.stored_at >= 0) {
+        images.resize(static_cast<std::size_t>(c.stored_at) + 1);
+        images.back() = program_model::ParseIlLine("END").Image;
+      }
+      controller.Memory().Load(TProgramSlot::Main, images);
+      if (c.stored_at >= 0) {
+        // Lines never stored read back as erased words.
+        controller.Memory().SetWriteMode(true, false);
+        controller.Memory().Erase(false, std::chrono::steady_clock::now());
+        for (int i = 0; i < c.stored; ++i) {
+          controller.Memory().SetLineNumber(static_cast<std::uint16_t>(i));
+          controller.Memory().Store(images[static_cast<std::size_t>(i)], false,
+                                    std::chrono::steady_clock::now());
+        }
+        controller.Memory().SetLineNumber(static_cast<std::uint16_t>(c.stored_at));
+        controller.Memory().Store(images.back(), false, std::chrono::steady_clock::now());
+        controller.Memory().SetWriteMode(false, false);
+      }
+    });
+    Connect(sim_->SlavePath());
+    const TDownloadResult read = Download(TProgramKind::Main);
+    EXPECT_EQ(read.Kind, TReadResult::NoEnd);
+    EXPECT_EQ(read.Message, texts::kReadNoEnd);
+    EXPECT_EQ(read.Decoded, c.decoded);
+    EXPECT_EQ(read.Lines.back(), texts::kResultNoEnd);
+    // One packet for each started group of 15 lines, and one more for a full last packet: as
+    // many reads of the packet's line count (0xF400) went out.
+    const std::vector<std::string> sent = events_.Of("log0");
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const std::string& frame) { return frame.starts_with(":0103F4000001"); }),
+        c.decoded / 15 + 1);
+    Close();
+    events_.lines.clear();
+  }
+}
+
+// A step of a download that runs out of its time is given up, and the link is the state poll's
+// again: a controller whose program memory stays busy.
+TEST_F(EndToEndTest, ADownloadStepThatRunsOutOfTimeIsCancelled) {
+  TSimulatorOptions options;
+  options.Controller.RomBusyTime = std::chrono::hours(1);
+  StartSimulator(options);
+  sim_->WithController([](simulator::TController& c) {
+    c.Memory().SetWriteMode(true, false);
+    c.Memory().Erase(false, std::chrono::steady_clock::now());
+    c.Memory().SetWriteMode(false, false);
+  });
+  Connect(sim_->SlavePath());
+  const auto start = std::chrono::steady_clock::now();
+  const TDownloadResult read = Download(TProgramKind::Main);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(read.Message, texts::kReadTimeout);
+  EXPECT_FALSE(read.Succeeded());
+  // Five requests of the first step, each allowed the worker wait.
+  EXPECT_LT(took, session_->Modbus().Times().PacketWorkerWait * 5 + 2s);
+  ASSERT_TRUE(ui_.RunFor(2s, [&] { return !session_->Modbus().Busy(); }));
+  ui_.RunPending();  // what the link posted as the list ended
+  EXPECT_FALSE(session_->Modbus().CommandBusy());
+  EXPECT_TRUE(session_->Timers().StateTimerEnabled);
 }
 
 // At 9600 baud every request takes tens of milliseconds, so lists meet each other running.

@@ -79,23 +79,30 @@ TEST_F(ModbusLinkTest, RepeatUntilEqualAsksAgainUntilTheValueMatches) {
   std::atomic<int> busy_reads{3};
   slave_->SetScript([&](const TReqResArray& request) -> std::vector<Reply> {
     RegisterBank bank;
-    bank.Inputs[0xF000] = busy_reads-- > 0;  // busy for the first three reads
+    bank.Inputs[0xF000] = request[1] == 2 && busy_reads-- > 0;  // busy for the first three reads
     return {Reply{Frame(*bank.Serve(request))}};
   });
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "rom", {Expecting(ReadOf(2, 0xF000), 0, true)}));
   ASSERT_TRUE(WaitEnded(1));
-  EXPECT_EQ(slave_->RequestCount(), 4U);
+  EXPECT_EQ(ListRequests().size(), 4U);
   EXPECT_TRUE(events_.Has("result", "Data transfer result:  successful"));
 }
 
+// A slave that answers the read a connection starts with and nothing else.
+std::vector<Reply> OnlyTheStartSync(const TReqResArray& request) {
+  if (request[1] != 4) return {};
+  RegisterBank bank;
+  return {Reply{Frame(*bank.Serve(request))}};
+}
+
 TEST_F(ModbusLinkTest, AnUnansweredFrameGoesThreeTimesThenTheLinkFails) {
-  slave_->SetScript([](const TReqResArray&) { return std::vector<Reply>{}; });
+  slave_->SetScript(OnlyTheStartSync);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "silent", {ReadOf(3, 0x5000), ReadOf(3, 0x5002)}));
   ASSERT_TRUE(WaitEnded(1));
   const auto took = std::chrono::steady_clock::now() - start;
 
-  EXPECT_EQ(slave_->RequestCount(), 3U);  // the second request never goes out
+  EXPECT_EQ(ListRequests().size(), 3U);  // the second request never goes out
   EXPECT_EQ(events_.Count(kError, "No answer!"), 3);
   EXPECT_TRUE(events_.Has(kError, "No response to command sequence 1, line: 0"));
   EXPECT_TRUE(events_.Has("status", "Attempt 3=> "));
@@ -110,13 +117,30 @@ TEST_F(ModbusLinkTest, AnUnansweredFrameGoesThreeTimesThenTheLinkFails) {
   EXPECT_LT(took, 1s);
 }
 
+// A controller that never answers fails at the read the connection starts with: the line is
+// never known to be in step, so no request of a list goes out.
+TEST_F(ModbusLinkTest, ASilentControllerFailsTheFirstFrameWithinItsAttempts) {
+  slave_->SetScript([](const TReqResArray&) { return std::vector<Reply>{}; });
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(modbus_->SendRequests(true, 1, "silent", {ReadOf(3, 0x5000)}));
+  ASSERT_TRUE(WaitEnded(1));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(slave_->RequestCount(), 3U);
+  const std::vector<std::uint16_t> addresses = Addresses();
+  EXPECT_EQ(std::count(addresses.begin(), addresses.end(), 0x5000), 0);
+  EXPECT_EQ(events_.Count(kError, "No answer!"), 3);
+  EXPECT_TRUE(events_.Has(kError, "No response to command sequence 1, line: 0"));
+  EXPECT_TRUE(events_.Has("status", "Communication failed. Port disconnected"));
+  EXPECT_LT(took, 1s);
+}
+
 TEST_F(ModbusLinkTest, AfterTheLinkFailedAFurtherTryFindsNoConnection) {
   timings_.ReadAttempts = 2;
   modbus_->SetTimings(timings_);
-  slave_->SetScript([](const TReqResArray&) { return std::vector<Reply>{}; });
+  slave_->SetScript(OnlyTheStartSync);
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "silent", {ReadOf(3, 0x5000)}));
   ASSERT_TRUE(WaitEnded(1));
-  EXPECT_EQ(slave_->RequestCount(), 3U);
+  EXPECT_EQ(ListRequests().size(), 3U);
   EXPECT_EQ(events_.Of(kError).back(), "Error sending commands sequence, line: 0");
   EXPECT_TRUE(events_.Has("message", "No connection"));
 }
@@ -127,12 +151,12 @@ TEST_F(ModbusLinkTest, RejectedAnswerIsRetriedAndTheRetryTaken) {
     RegisterBank bank;
     bank.Holding[0x5000] = 42;
     std::string answer = Frame(*bank.Serve(request));
-    if (seen++ == 0) answer[answer.size() - 3] ^= 1;  // a damaged LRC the first time
+    if (request[1] == 3 && seen++ == 0) answer[answer.size() - 3] ^= 1;  // a damaged LRC once
     return {Reply{answer}};
   });
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "retry", {ReadOf(3, 0x5000)}));
   ASSERT_TRUE(WaitEnded(1));
-  EXPECT_EQ(slave_->RequestCount(), 2U);
+  EXPECT_EQ(ListRequests().size(), 2U);
   EXPECT_TRUE(events_.Has("result", "Data transfer result:  successful"));
   ASSERT_EQ(sink_.Answers().size(), 1U);
   EXPECT_EQ(sink_.Answers()[0].Value, 42);
@@ -181,7 +205,7 @@ class PriorityTest : public LinkFixture {
 
 TEST_F(PriorityTest, ACommandPushesARunningPollAside) {
   ASSERT_TRUE(modbus_->SendRequests(false, 1, "poll", Poll()));
-  ASSERT_TRUE(slave_->WaitForRequests(1));
+  ASSERT_TRUE(WaitForListRequests(1));
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "command", {WriteOf(0x5004, 1)}));
   ASSERT_TRUE(WaitEnded(2));
   // The poll ended after its first frame, without reaching its end; the command followed.
@@ -214,7 +238,7 @@ TEST_F(ModbusLinkTest, AListPushedAsideBeforeItStartedEndsAndTheCommandRuns) {
 
 TEST_F(PriorityTest, RefusalsWhileListsRun) {
   ASSERT_TRUE(modbus_->SendRequests(false, 1, "poll", Poll()));
-  ASSERT_TRUE(slave_->WaitForRequests(1));
+  ASSERT_TRUE(WaitForListRequests(1));
   EXPECT_FALSE(modbus_->SendRequests(false, 1, "second poll", Poll()));
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "first command", {WriteOf(0x5004, 1)}));
   EXPECT_FALSE(modbus_->SendRequests(true, 1, "second command", {WriteOf(0x5005, 1)}));
@@ -235,7 +259,7 @@ TEST_F(PriorityTest, ACommandPushedAsideRunsToItsEndAndTheNextWaitsAtMostItsBoun
     return {Reply{Frame(*bank.Serve(request))}};
   });
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "busy", {Expecting(ReadOf(2, 0xF000), 0, true)}));
-  ASSERT_TRUE(slave_->WaitForRequests(1));
+  ASSERT_TRUE(WaitForListRequests(1));
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "waiting", {WriteOf(0x5004, 1)}));
   RunUi(900ms);
   ready = true;
@@ -255,7 +279,7 @@ TEST_F(PriorityTest, ACommandPushedAsideRunsToItsEndAndTheNextWaitsAtMostItsBoun
 
 TEST_F(PriorityTest, ACommandWithinItsBoundRunsAfterThePushedAsideCommand) {
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "first", {ReadOf(2, 0x1000, 8), WriteOf(0x5004, 1)}));
-  ASSERT_TRUE(slave_->WaitForRequests(1));
+  ASSERT_TRUE(WaitForListRequests(1));
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "second", {WriteOf(0x5005, 2)}));
   ASSERT_TRUE(WaitEnded(2));
   EXPECT_EQ(Addresses(), (std::vector<std::uint16_t>{0x1000, 0x5004, 0x5005}));
@@ -432,7 +456,7 @@ TEST_F(ModbusLinkTest, ShutdownEndsAWaitingListPromptly) {
   timings_.AnswerHandling = 5s;
   modbus_->SetTimings(timings_);
   ASSERT_TRUE(modbus_->SendRequests(true, 1, "long", {ReadOf(3, 0x5000)}));
-  ASSERT_TRUE(slave_->WaitForRequests(1));
+  ASSERT_TRUE(slave_->WaitForRequests(1));  // the read that starts the connection
   const auto start = std::chrono::steady_clock::now();
   modbus_->Shutdown();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);

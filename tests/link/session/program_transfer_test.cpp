@@ -78,5 +78,27 @@ TEST(UploadListTest, AWrongLineStopsTheUpload) {
   }
 }
 
+TEST(ReadingTest, AControllerWithoutProgramIsKnownFromItsFirstPacket) {
+  const std::vector<std::uint8_t> erased(34, 0xFF);
+  std::vector<std::uint8_t> stored = erased;
+  stored[1] = 0x40;  // one word that is not erased is a stored instruction
+  struct Case {
+    int line;
+    int lines;
+    std::vector<std::uint8_t> first;
+    bool empty;
+  };
+  const Case cases[] = {
+      {0, 0, {}, true},                                   // no line in the first packet
+      {0, 15, erased, true},                              // the first line never written
+      {0, 15, stored, false},  {0, 1, {0, 0, 0}, false},  // a zero word is no erased memory
+      {15, 0, {}, false},                                 // a later packet: the end of a program
+      {15, 15, erased, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HoldsNoProgram(c.line, c.lines, c.first), c.empty) << c.line << " " << c.lines;
+  }
+}
+
 }  // namespace
 }  // namespace quarn::link

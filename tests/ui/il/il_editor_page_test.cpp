@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -65,6 +66,10 @@ class IlEditorPageTest : public QObject {
         return answer;
       });
       page.SetMessageShower([this](const QString&, const QString& text) { messages << text; });
+      page.SetDiscardAsker([this](const QString&) {
+        ++discardQuestions;
+        return quarn::shell::DiscardAnswer::Discard;
+      });
       page.resize(900, 600);
       page.show();
       numbers = page.findChild<QWidget*>(QStringLiteral("MemoIlNums"));
@@ -75,6 +80,7 @@ class IlEditorPageTest : public QObject {
     IlEditorPage page;
     ClearAnswer answer = ClearAnswer::Yes;
     int questions = 0;
+    int discardQuestions = 0;
     QStringList messages;
     QWidget* numbers = nullptr;
     QPlainTextEdit* program = nullptr;
@@ -106,20 +112,27 @@ class IlEditorPageTest : public QObject {
     QVERIFY(f.page.NumberLines().empty());  // at once, no timer involved
     QTest::qWait(1200);
     QVERIFY(f.page.NumberLines().empty());
+    // The empty column says why.
+    auto* hint = f.page.findChild<QLabel*>(QStringLiteral("lblNumberingHint"));
+    QCOMPARE(hint->text(), QStringLiteral("No numbers: 600 lines, limit 500"));
+    QVERIFY(f.numbers->toolTip().contains(QStringLiteral("Enumerate")));
 
     QTest::mouseClick(f.page.findChild<QPushButton*>(QStringLiteral("BtnEnumerate")),
                       Qt::LeftButton);
     QCOMPARE(f.page.NumberLines().size(), 600u);
     QCOMPARE(f.page.NumberLines()[598], std::string("399->  "));
     QVERIFY(f.program->isEnabled());
+    QCOMPARE(hint->text(), QString());
 
     f.program->appendPlainText(QStringLiteral("OUT\tY0"));  // longer than the limit again
     QVERIFY(f.page.NumberLines().empty());
+    QCOMPARE(hint->text(), QStringLiteral("No numbers: 601 lines, limit 500"));
 
     // Raising the limit refills the short column at once.
     f.limit->setText(QStringLiteral("601"));
     QMetaObject::invokeMethod(f.limit, "editingFinished");
     QCOMPARE(f.page.NumberLines().size(), 601u);
+    QCOMPARE(hint->text(), QString());
 
     // A limit that is no number reads as the default on the next change.
     f.limit->setText(QStringLiteral("abc"));
@@ -150,6 +163,7 @@ class IlEditorPageTest : public QObject {
     f.answer = ClearAnswer::Yes;
     f.page.LoadProgramFile(path);
     QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tX0", "OUT\tY0"}));
+    QCOMPARE(f.discardQuestions, 1);  // the appended lines were edits no file had
 
     // A file that cannot be read costs nothing, even after "Yes".
     f.page.LoadProgramFile(dir_.filePath(QStringLiteral("missing.il")));
@@ -177,17 +191,20 @@ class IlEditorPageTest : public QObject {
 
   void cleanUpThroughItsButton() {
     Fixture f;
-    f.program->setPlainText(QStringLiteral("LD\tM0\n\nFOO\tM1\nOUT\tY0"));
+    // A line with text after its last operand is refused by the upload: Comment marks it too.
+    f.program->setPlainText(QStringLiteral("LD\tM0\n\nFOO\tM1\nOUT\tY0\tY1\nOUT\tY0"));
     auto* cleanUp = f.page.findChild<QPushButton*>(QStringLiteral("btnCleanUpILP"));
     f.page.findChild<QRadioButton*>(QStringLiteral("rbWrongLinesComment"))->setChecked(true);
     QTest::mouseClick(cleanUp, Qt::LeftButton);
-    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "// wrong command: -> FOO\tM1", "OUT\tY0"}));
+    QCOMPARE(f.page.ProgramLines(),
+             (Lines{"LD\tM0", "// wrong command: -> FOO\tM1",
+                    "// wrong parameters number: -> OUT\tY0\tY1", "OUT\tY0"}));
 
     f.program->undo();  // one step back
-    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "", "FOO\tM1", "OUT\tY0"}));
+    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "", "FOO\tM1", "OUT\tY0\tY1", "OUT\tY0"}));
     f.page.findChild<QRadioButton*>(QStringLiteral("rbWrongLinesClear"))->setChecked(true);
     QTest::mouseClick(cleanUp, Qt::LeftButton);
-    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0"}));
+    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0\tY1", "OUT\tY0"}));  // no text lost
   }
 
   void clearEmptiesProgramAndValues() {
@@ -200,15 +217,29 @@ class IlEditorPageTest : public QObject {
     QCOMPARE(f.values->toPlainText(), QString());
   }
 
+  void valuesColumnTakesRoomOnlyWithValues() {
+    Fixture f;
+    f.program->setPlainText(QStringLiteral("LD\tM0"));
+    QVERIFY(!f.values->isVisible());
+    const int alone = f.program->width();
+    f.values->setPlainText(QStringLiteral("M0=1"));  // the debugger's values
+    QVERIFY(f.values->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(f.program->width() < alone);
+    f.values->clear();
+    QVERIFY(!f.values->isVisible());
+  }
+
   void typingInTheValuesColumnLandsInTheProgram() {
     Fixture f;
     f.program->setPlainText(QStringLiteral("LD\tM0"));
+    f.values->setPlainText(QStringLiteral("M0=1"));
     f.program->moveCursor(QTextCursor::End);
     f.values->setFocus();
     QTest::keyClick(f.values, Qt::Key_Return);
     QTest::keyClicks(f.values, "OUT\tY0");
     QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0"}));
-    QCOMPARE(f.values->toPlainText(), QString());
+    QCOMPARE(f.values->toPlainText(), QStringLiteral("M0=1"));
     QCOMPARE(f.page.focusWidget(), f.program);  // the keys that follow go there directly
   }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,7 +124,9 @@ class LadderWorkbenchTest : public QObject {
     editor->SetProgramText(QString());
     QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !window.Link()->Transfer().Reading(); }, kTransferBound));
-    QVERIFY(QTest::qWaitFor([&] { return window.Pages()->isEnabled(); }, kTransferBound));
+    // The pages take input again with the read's last message, after the list is filled.
+    QVERIFY(QTest::qWaitFor([&] { return window.Pages()->tabBar()->isEnabled(); },
+                            kTransferBound));
     std::vector<std::string> readBack = editor->ProgramLines();
     QVERIFY(!readBack.empty());
     QVERIFY(readBack.back().starts_with("//"));  // the count of commands read

@@ -1,6 +1,7 @@
 // The workbench window bound to the controller link, end to end against the in-process
 // simulator on a pseudo-terminal, on the offscreen platform. Waits are bounds polled with
 // QTest::qWaitFor; nothing sleeps for a fixed time.
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,12 +10,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
+#include "link/port/pseudo_terminal.h"
 #include "link/session/link_texts.h"
 #include "simulator/simulator.h"
 #include "ui/il/il_editor_page.h"
@@ -36,6 +40,9 @@ namespace {
 // Bounds of the waits: generous, for a loaded machine and the sanitizer builds.
 constexpr int kConnectBound = 15000;
 constexpr int kTransferBound = 30000;
+// The simulator answers at memory speed: a program this long still takes a good second to read,
+// long enough for a test to see the read running.
+constexpr std::size_t kLongProgram = 20000;
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -56,12 +63,17 @@ class Workbench {
     window_.AttachLogWindow(&logs_);
     LinkBinding::Dialogs dialogs;
     dialogs.message = [this](const QString& text) { messages << text; };
+    dialogs.warning = [this](const QString& text) { warnings << text; };
     dialogs.askYesCancel = [this](const QString& question) {
       questions << question;
       return yes;
     };
     dialogs.askYesNo = dialogs.askYesCancel;
     window_.Link()->SetDialogs(std::move(dialogs));
+    window_.IlEditor()->SetDiscardAsker([this](const QString& question) {
+      questions << question;
+      return quarn::shell::DiscardAnswer::Discard;
+    });
     window_.resize(1280, 720);
     window_.show();
   }
@@ -94,11 +106,18 @@ class Workbench {
     return identified;
   }
 
+  // Connects to whatever the port selector's edit names now (a path typed by the user).
+  void ConnectTyped(const QString& path) {
+    Left().cbxComPort->setEditText(path);
+    QTest::mouseClick(Left().btnConnectComPort, Qt::LeftButton);
+  }
+
   bool WaitUploadEnded() {
     return QTest::qWaitFor([&] { return !Link().UploadRunning(); }, kTransferBound);
   }
 
   QStringList messages;
+  QStringList warnings;
   QStringList questions;
   bool yes = true;
 
@@ -106,6 +125,45 @@ class Workbench {
   TFormMain window_;
   quarn::ui::TFormLogs logs_;
 };
+
+// Without a connection nothing of the last controller may show: the lamps are white as before the
+// first answer, the motion texts bare, and the errors cannot be cleared.
+void ExpectNothingKnown(Workbench& bench) {
+  const auto& left = bench.Left();
+  const auto& bottom = bench.Bottom();
+  QCOMPARE(left.runStop->Caption(), QStringLiteral("RUN/STOP"));
+  QCOMPARE(left.runStop->Color(), lamp_colors::kWhite);
+  QCOMPARE(left.errors->Caption(), QStringLiteral("Unknown"));
+  QCOMPARE(left.errors->Color(), lamp_colors::kWhite);
+  for (std::size_t k = 0; k < left.inputs.size(); ++k) {
+    QCOMPARE(left.inputs[k]->Color(), lamp_colors::kWhite);
+    QCOMPARE(left.outputs[k]->Color(), lamp_colors::kWhite);
+  }
+  QVERIFY(!left.btnClearErrors->isEnabled());
+  QCOMPARE(left.lblVersion->text(), QString());
+  QCOMPARE(bottom.lblDirection->text(), QStringLiteral("Direction: "));
+  QCOMPARE(bottom.lblPosition->text(), QStringLiteral("Position: "));
+  QCOMPARE(bottom.lblSpeed->text(), QStringLiteral("Speed: "));
+  QCOMPARE(bottom.energized->Color(), lamp_colors::kGrey);
+  QCOMPARE(bottom.lblReading->text(), QStringLiteral("Reading: "));
+  QCOMPARE(bottom.communication->Caption(), QStringLiteral("Not connected"));
+  QCOMPARE(left.btnConnectComPort->text(), QStringLiteral("Connect"));
+}
+
+// Connects to the simulator and waits until its state and motion show.
+bool ConnectAndPoll(Workbench& bench) {
+  if (!bench.ConnectSimulator()) return false;
+  return QTest::qWaitFor(
+      [&] {
+        return bench.Left().runStop->Caption() == QStringLiteral("STOP mode") &&
+               bench.Left().errors->Caption() == QStringLiteral("No errors") &&
+               bench.Bottom().lblPosition->text() == QStringLiteral("Position: 0") &&
+               bench.Bottom().lblSpeed->text() == QStringLiteral("Speed: 0") &&
+               bench.Bottom().lblDirection->text().startsWith(QStringLiteral("Direction: ")) &&
+               bench.Bottom().lblDirection->text() != QStringLiteral("Direction: ");
+      },
+      kConnectBound);
+}
 
 }  // namespace
 
@@ -127,6 +185,7 @@ class WorkbenchLinkTest : public QObject {
 
   void initTestCase() {
     QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     // Faster polling, so that the lamps follow the controller within a second or so.
     settings_ = dir_.filePath(QStringLiteral("quarn-program-modbus.txt"));
     QFile file(settings_);
@@ -167,7 +226,10 @@ class WorkbenchLinkTest : public QObject {
 
     QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
     QVERIFY(bench.Link().UploadRunning());
+    // One transfer at a time.
+    QVERIFY(!editor->ReadButton()->isEnabled() && !editor->UploadButton()->isEnabled());
     QVERIFY(bench.WaitUploadEnded());
+    QVERIFY(editor->ReadButton()->isEnabled());
     QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultSuccessful));
     const auto stored = bench.Controller(
         [](sim::TController& c) { return c.ProgramListing(sim::TProgramSlot::Main); });
@@ -175,9 +237,10 @@ class WorkbenchLinkTest : public QObject {
 
     QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
     QCOMPARE(bench.questions, QStringList{Text(quarn::link::texts::kClearListQuestion)});
-    QVERIFY(!bench.Window().Pages()->isEnabled());  // no editing while the list is being filled
+    // No editing while the list is being filled.
+    QVERIFY(!editor->ProgramColumn()->isEnabled());
     QVERIFY(QTest::qWaitFor([&] { return !bench.Link().Transfer().Reading(); }, kTransferBound));
-    QVERIFY(QTest::qWaitFor([&] { return bench.Window().Pages()->isEnabled(); }, kTransferBound));
+    QVERIFY(QTest::qWaitFor([&] { return editor->ProgramColumn()->isEnabled(); }, kTransferBound));
     std::vector<std::string> expected = program;
     expected.push_back("//Totally 7 commands were read from the controller");
     QCOMPARE(editor->ProgramLines(), expected);
@@ -320,7 +383,7 @@ class WorkbenchLinkTest : public QObject {
   void closingDuringADownloadEndsPromptly() {
     auto bench = std::make_unique<Workbench>(settings_);
     QVERIFY(bench->ConnectSimulator());
-    std::vector<std::string> program(3000, "LD\tX0");
+    std::vector<std::string> program(kLongProgram, "LD\tX0");
     program.push_back("END");
     std::string error;
     QVERIFY(bench->Controller([&](sim::TController& c) {
@@ -340,6 +403,129 @@ class WorkbenchLinkTest : public QObject {
     QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
   }
 
+  void aReadCountsFromZeroCanBeCancelledAndKnowsAnEmptyController() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    auto* counter = editor->findChild<QLabel*>(QStringLiteral("lblProgramReadingCounter"));
+    auto* panel = editor->findChild<QWidget*>(QStringLiteral("pnlProgramReading"));
+    // The pages take input again with the download's last message, after the list is filled.
+    const auto readEnded = [&] {
+      return QTest::qWaitFor(
+          [&] {
+            return !bench.Link().Transfer().Reading() && editor->ProgramColumn()->isEnabled() &&
+                   !panel->isVisible();
+          },
+          kTransferBound);
+    };
+
+    // A controller nothing was ever written to: said at once, as a comment line.
+    QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
+    QVERIFY(readEnded());
+    QCOMPARE(editor->ProgramLines(),
+             (std::vector<std::string>{"//The controller holds no program."}));
+
+    std::vector<std::string> program(kLongProgram, "LD\tX0");
+    program.push_back("END");
+    std::string error;
+    QVERIFY(bench.Controller([&](sim::TController& c) {
+      return c.LoadProgram(sim::TProgramSlot::Main, program, error);
+    }));
+    for (int round = 0; round < 2; ++round) {
+      QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
+      // Each read counts from 0, whatever the last one reached.
+      QCOMPARE(counter->text(), QStringLiteral("Commands: 0"));
+      QVERIFY(QTest::qWaitFor([&] { return counter->text() != QStringLiteral("Commands: 0"); },
+                              kTransferBound));
+      // The panel stays readable while the pages take no input.
+      QVERIFY(panel->isVisible() && panel->isEnabled());
+      QVERIFY(!bench.Window().Pages()->tabBar()->isEnabled());
+      QVERIFY(!editor->ProgramColumn()->isEnabled());
+      QTest::mouseClick(editor->CancelReadingButton(), Qt::LeftButton);
+      QVERIFY(readEnded());
+      QVERIFY(editor->ProgramColumn()->isEnabled());
+      QVERIFY(bench.Window().Pages()->tabBar()->isEnabled());
+      // What was read stays, marked as not complete.
+      const std::vector<std::string> lines = editor->ProgramLines();
+      QVERIFY(lines.size() > 1 && lines.size() < program.size());
+      QCOMPARE(lines.back(), std::string("//The program was not read completely."));
+      QCOMPARE(lines.front(), std::string("LD\tX0"));
+    }
+    // The status poll goes on after the cancelled read.
+    QVERIFY(
+        QTest::qWaitFor([&] { return bench.Window().StatusTimer()->isActive(); }, kConnectBound));
+  }
+
+  void anUploadRefusedAtAWrongLineShowsThatLine() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    editor->SetProgramText(QStringLiteral("LD\tX0\n// note\nMOV\tK1\nEND"));
+    bench.Window().Pages()->setCurrentIndex(0);  // the user is on another page
+    QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+    // A warning whose command reads in one piece, the line turned into a comment and selected.
+    QCOMPARE(
+        bench.warnings,
+        QStringList{QStringLiteral("There is a wrong command in the list: \"MOV K1\". Line: 2")});
+    QVERIFY(bench.messages.isEmpty());
+    QCOMPARE(bench.Window().Pages()->currentWidget(), editor);
+    const QTextCursor caret = editor->ProgramColumn()->textCursor();
+    QCOMPARE(caret.blockNumber(), 2);
+    QCOMPARE(caret.selectedText(), QStringLiteral("// wrong parameters number: -> MOV\tK1"));
+    QVERIFY(!bench.Link().UploadRunning());
+  }
+
+  // The status poll rests while the open dialog is up, and goes on after a cancel or a load.
+  void openingAFilePausesThePoll() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    QVERIFY(
+        QTest::qWaitFor([&] { return bench.Window().StatusTimer()->isActive(); }, kConnectBound));
+    const QString path = dir_.filePath(QStringLiteral("paused.il"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("LD\tX0\nEND\n");
+    file.close();
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    for (const QString& chosen : {QString(), path}) {
+      bool pausedWhileChoosing = false;
+      editor->SetFileChooser([&](quarn::ui::IlEditorPage::FileDialogKind, const QString&) {
+        // The dialog is open for a while: no poll goes out meanwhile.
+        QTest::qWait(500);
+        pausedWhileChoosing =
+            bench.Link().Session().PollingPaused() && !bench.Window().StatusTimer()->isActive();
+        return chosen;
+      });
+      bench.Window().findChild<QAction*>(QStringLiteral("actOpen"))->trigger();
+      QVERIFY(pausedWhileChoosing);
+      QVERIFY(!bench.Link().Session().PollingPaused());
+      QVERIFY(bench.Window().StatusTimer()->isActive());
+    }
+    QCOMPARE(editor->ProgramLines(), (std::vector<std::string>{"LD\tX0", "END"}));
+  }
+
+  void aProtectedProgramIsReportedInCommentLines() {
+    Workbench bench(settings_);
+    QVERIFY(bench.ConnectSimulator());
+    bench.Controller([](sim::TController& c) {
+      std::string error;
+      c.LoadProgram(sim::TProgramSlot::Main, {"LD\tX0", "END"}, error);
+      c.Memory().Protect(sim::TProgramSlot::Main, false);
+    });
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !bench.Link().Transfer().Reading(); }, kTransferBound));
+    QVERIFY(QTest::qWaitFor([&] { return editor->ProgramColumn()->isEnabled(); }, kTransferBound));
+    const std::vector<std::string> lines = editor->ProgramLines();
+    QCOMPARE(lines.size(), std::size_t{3});
+    for (const std::string& line : lines) QVERIFY2(line.starts_with("//"), line.c_str());
+    QVERIFY(lines[0].find("Unable to read the program.") != std::string::npos);
+    // Nothing of it is taken for an instruction: the upload refuses nothing and sends the head.
+    QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+    QVERIFY(bench.WaitUploadEnded());
+    QVERIFY(bench.messages.isEmpty());
+  }
+
   void writeLogOffKeepsTheTransferLogEmpty() {
     const QString quiet = dir_.filePath(QStringLiteral("quiet.txt"));
     QFile file(quiet);
@@ -350,6 +536,71 @@ class WorkbenchLinkTest : public QObject {
     QVERIFY(bench.ConnectSimulator());
     QCOMPARE(bench.Left().cbxDeviceModel->currentIndex(), 2);  // the link did talk
     QCOMPARE(bench.Logs().Text(), QString());
+  }
+
+  // Nothing moves while the link works: connecting, an upload, its count and a disconnect.
+  void controlsStayWhereTheyAre() {
+    Workbench bench(settings_);
+    QCoreApplication::processEvents();
+    quarn::ui::IlEditorPage* editor = bench.Window().IlEditor();
+    // Where each stands; a lamp's caption may grow to its right.
+    const std::vector<QWidget*> watched = {
+        bench.Bottom().btnShowLogList, bench.Bottom().lblPosition, bench.Bottom().accel,
+        bench.Bottom().energized,      bench.Left().EditID,        bench.Left().cbxDeviceModel,
+        bench.Left().runStop,          bench.Left().errors};
+    QWidget* bar = editor->findChild<QWidget*>(QStringLiteral("pbTransfer"));
+    const auto places = [&] {
+      QCoreApplication::processEvents();
+      std::vector<QRect> rects;
+      for (QWidget* widget : watched) {
+        rects.emplace_back(widget->mapTo(&bench.Window(), QPoint(0, 0)), QSize());
+      }
+      rects.emplace_back(bar->mapTo(&bench.Window(), QPoint(0, 0)), bar->size());
+      return rects;
+    };
+    const std::vector<QRect> before = places();
+    QVERIFY(ConnectAndPoll(bench));
+    QCOMPARE(places(), before);
+    std::vector<std::string> program(400, "LD\tX0");
+    program.push_back("END");
+    editor->SetProgramLines(program);
+    QTest::mouseClick(editor->UploadButton(), Qt::LeftButton);
+    QVERIFY(bench.WaitUploadEnded());
+    QCOMPARE(places(), before);
+    QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
+    QCOMPARE(places(), before);
+  }
+
+  void nothingOfTheLastControllerShowsWithoutAConnection() {
+    Workbench bench(settings_);
+    QCOMPARE(bench.Left().btnConnectComPort->text(), QStringLiteral("Connect "));
+    QVERIFY(!bench.Left().btnClearErrors->isEnabled());
+    QCOMPARE(bench.Left().errors->Caption(), QStringLiteral("Unknown"));
+
+    // A plain disconnect.
+    QVERIFY(ConnectAndPoll(bench));
+    QVERIFY(bench.Left().btnClearErrors->isEnabled());
+    QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultSuccessful));
+    QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    ExpectNothingKnown(bench);
+    QCOMPARE(bench.Bottom().lblResult->text(), QString());
+    // Nothing comes back a while later either: no timer of the old connection runs on.
+    QTest::qWait(300);
+    ExpectNothingKnown(bench);
+
+    // A controller that never answers (a pseudo-terminal nobody serves), after a good one.
+    quarn::link::TPseudoTerminal silent;
+    QVERIFY(silent.Open());
+    QVERIFY(ConnectAndPoll(bench));
+    QTest::mouseClick(bench.Left().btnConnectComPort, Qt::LeftButton);
+    bench.ConnectTyped(QString::fromStdString(silent.SlavePath()));
+    QVERIFY(QTest::qWaitFor([&] { return !bench.Link().Session().Connected(); }, kConnectBound));
+    QCoreApplication::sendPostedEvents();
+    ExpectNothingKnown(bench);
+    QCOMPARE(bench.Bottom().lblResult->text(), Text(quarn::link::texts::kResultFailed));
+    QCOMPARE(bench.messages, QStringList{Text(quarn::link::texts::kWrongConnection) +
+                                         Text(quarn::link::texts::kCommunicationFailed)});
   }
 
   // While connected to the simulator the input lamps are its switches and its RUN/STOP switch
@@ -420,6 +671,7 @@ class WorkbenchLinkTest : public QObject {
     QCOMPARE(bench.Left().btnConnectComPort->text(), QStringLiteral("Connect"));
     QCOMPARE(bench.messages.size(), 1);
     QVERIFY(bench.messages[0].startsWith(QStringLiteral("Cannot open port ") + missing));
+    QCOMPARE(bench.Bottom().lblResult->text(), bench.messages[0]);
   }
 };
 

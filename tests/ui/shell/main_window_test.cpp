@@ -5,10 +5,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,10 +30,13 @@
 
 #include "shell/shell_texts.h"
 #include "ui/il/il_editor_page.h"
+#include "ui/ladder/ladder_page.h"
+#include "ui/link/comm_parameters_dialog.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/program_settings_dialog.h"
 
+using quarn::ui::IlEditorPage;
 using quarn::ui::TFormLogs;
 using quarn::ui::TFormMain;
 using quarn::ui::TFormProgramSettings;
@@ -70,7 +79,142 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    // The recent-files list goes to a folder of the test, not to the user's configuration.
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+  }
+
+  void titleFollowsTheFileAndItsEdits() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    IlEditorPage* il = window.IlEditor();
+    int chosen = 0;
+    il->SetFileChooser([&chosen](IlEditorPage::FileDialogKind, const QString&) {
+      ++chosen;
+      return QString();
+    });
+    const QString base = QStringLiteral("Quarn-Program-Modbus, ver. 3.0.5  -  Brevik");
+    const QString path = dir_.filePath(QStringLiteral("blink.il"));
+    WriteFile(path, "LD\tX0\nOUT\tY0\n");
+    QVERIFY(il->LoadProgramFile(path));
+    QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
+
+    QTest::keyClicks(il->ProgramColumn(), "// note ");
+    QCOMPARE(window.windowTitle(), QStringLiteral("*blink.il - ") + base);
+    il->ProgramColumn()->undo();  // back to the text of the file
+    QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
+
+    QTest::keyClicks(il->ProgramColumn(), "// note ");
+    window.Pages()->setCurrentIndex(0);  // a page without a document shows the list's
+    QCOMPARE(window.windowTitle(), QStringLiteral("*blink.il - ") + base);
+    // Save writes the file it came from, asking for no name.
+    QAction* save = window.findChild<QAction*>(QStringLiteral("actSave"));
+    save->trigger();
+    QCOMPARE(chosen, 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("LD\tX0\nOUT\tY0// note \n"));
+  }
+
+  void saveAsProposesTheDocumentsFile() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    IlEditorPage* il = window.IlEditor();
+    QStringList proposed;
+    QString answer;
+    il->SetFileChooser([&](IlEditorPage::FileDialogKind kind, const QString& start) {
+      if (kind == IlEditorPage::FileDialogKind::Save) proposed << start;
+      return answer;
+    });
+    QTest::keyClicks(il->ProgramColumn(), "LD X0");
+    // Without a file: "untitled.txt"; cancelled, nothing is written and the edits stay marked.
+    QVERIFY(!il->Save());
+    QCOMPARE(QFileInfo(proposed.last()).fileName(), QStringLiteral("untitled.txt"));
+    QVERIFY(il->Document().Modified());
+
+    answer = dir_.filePath(QStringLiteral("conveyor.il"));
+    QVERIFY(il->Save());
+    QVERIFY(QFile::exists(answer));
+    QCOMPARE(il->Document().Path(), answer.toStdString());
+    window.findChild<QAction*>(QStringLiteral("actSaveAs"))->trigger();
+    QCOMPARE(proposed.last(), answer);  // its folder, name and extension
+  }
+
+  void unsavedEditsAreAskedAboutBeforeTheyGo() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    IlEditorPage* il = window.IlEditor();
+    QStringList questions;
+    quarn::shell::DiscardAnswer answer = quarn::shell::DiscardAnswer::Cancel;
+    il->SetDiscardAsker([&](const QString& question) {
+      questions << question;
+      return answer;
+    });
+    il->SetClearAsker([] { return quarn::program_model::ClearAnswer::Yes; });
+    const QString other = dir_.filePath(QStringLiteral("other.il"));
+    WriteFile(other, "END\n");
+    il->SetProgramText(QStringLiteral("LD\tX0"));
+    QTest::keyClicks(il->ProgramColumn(), "// typed ");
+    QVERIFY(il->Document().Modified());
+
+    // Cancel keeps the edits: the window stays, Clear and Open leave the list.
+    window.close();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.ApplicationClosing());
+    QTest::mouseClick(il->findChild<QPushButton*>(QStringLiteral("btnClearILP")), Qt::LeftButton);
+    QVERIFY(!il->LoadProgramFile(other));
+    QCOMPARE(il->ProgramLines(), (std::vector<std::string>{"// typed LD\tX0"}));
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(questions[0],
+             QStringLiteral("The IL list \"Untitled\" has changes that are not saved. Save them?"));
+
+    // Discard lets Open replace the list; an unchanged list is not asked about.
+    answer = quarn::shell::DiscardAnswer::Discard;
+    QVERIFY(il->LoadProgramFile(other));
+    QCOMPARE(il->ProgramLines(), (std::vector<std::string>{"END"}));
+    QCOMPARE(questions.size(), 4);
+    window.close();
+    QCOMPARE(questions.size(), 4);
+    QVERIFY(window.ApplicationClosing());
+  }
+
+  void recentFilesAreListedAndKeptBetweenRuns() {
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("recent-config")).toUtf8());
+    const QString first = dir_.filePath(QStringLiteral("first.il"));
+    const QString second = dir_.filePath(QStringLiteral("second.il"));
+    WriteFile(first, "LD\tX0\n");
+    WriteFile(second, "LD\tX1\n");
+    {
+      TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+      IlEditorPage* il = window.IlEditor();
+      il->SetClearAsker([] { return quarn::program_model::ClearAnswer::Yes; });
+      QVERIFY(il->LoadProgramFile(first));
+      QVERIFY(il->LoadProgramFile(second));
+    }
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.IlEditor()->SetClearAsker([] { return quarn::program_model::ClearAnswer::Yes; });
+    auto* recent = window.findChild<QMenu*>(QStringLiteral("menuOpenRecent"));
+    QVERIFY(recent->isEnabled());
+    QStringList files;
+    for (QAction* action : recent->actions()) {
+      if (!action->data().toString().isEmpty()) files << action->data().toString();
+    }
+    QCOMPARE(files, (QStringList{second, first}));
+
+    recent->actions().at(1)->trigger();
+    QCOMPARE(window.IlEditor()->ProgramLines(), (std::vector<std::string>{"LD\tX0"}));
+    QCOMPARE(window.RecentFiles().Paths().front(), first.toStdString());
+
+    // A file that is gone leaves the list.
+    QStringList messages;
+    window.IlEditor()->SetMessageShower(
+        [&messages](const QString&, const QString& text) { messages << text; });
+    QFile::remove(second);
+    window.OpenRecentFile(second);
+    QCOMPARE(window.RecentFiles().Paths(), std::vector<std::string>{first.toStdString()});
+    QCOMPARE(messages.size(), 1);
+  }
 
   void startsWithTitleIconPagesAndDefaults() {
     TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
@@ -179,9 +323,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(logs.windowTitle(), QStringLiteral("Data transition logs"));
     QVERIFY(!logs.isVisible());
 
+    logs.resize(4000, 3000);  // larger than any screen
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnShowLogList")),
                       Qt::LeftButton);
     QVERIFY(logs.isVisible());
+    // It opens inside the screen.
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(screen.contains(logs.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(logs.x())
+                                                                   .arg(logs.y())
+                                                                   .arg(logs.width())
+                                                                   .arg(logs.height())));
     logs.AddLogMessage(quarn::shell::LogSend, ":010300000001FB\r\n");
     logs.close();
     QVERIFY(!logs.isVisible());
@@ -189,6 +341,10 @@ class MainWindowTest : public QObject {
 
     window.ShowLogList();
     QVERIFY(logs.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&logs));
+    QTest::keyClick(&logs, Qt::Key_Escape);
+    QVERIFY(!logs.isVisible());
+    window.ShowLogList();
     window.close();  // the log window goes with the main window
     QVERIFY(!logs.isVisible());
     QVERIFY(window.ApplicationClosing());
@@ -205,6 +361,8 @@ class MainWindowTest : public QObject {
     }
     const QString saved = dir_.filePath(QStringLiteral("full/logs/09-12-2025 14-03-27.txt"));
     QVERIFY(QFile::exists(saved));
+    QCOMPARE(logs.findChild<QLabel*>(QStringLiteral("lblLogFolder"))->text(),
+             QStringLiteral("Log files go to: ") + dir_.filePath(QStringLiteral("full/logs")));
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count('\n'), 101);
@@ -234,41 +392,173 @@ class MainWindowTest : public QObject {
     QCOMPARE(logs.Text(), QStringLiteral("Error: No answer"));  // the log is kept
   }
 
-  void programSettingsApplyKeepsTheDialogOpen() {
+  void programSettingsShowWhatIsInForce() {
     quarn::shell::TCommonDatas datas;
     datas.CompileLog = true;
     datas.MaxFragmentBlocks = 5000;
     std::vector<int> intervals;
-    TFormProgramSettings dialog(datas,
-                                [&intervals](int interval) { intervals.push_back(interval); });
-    dialog.show();
-    // It opens with its own start values, not the current settings.
-    auto* blocks = dialog.findChild<QSpinBox*>(QStringLiteral("udMaxBlocks"));
-    QCOMPARE(blocks->value(), 1000);
-    auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("btnApply"));
-    QTest::mouseClick(apply, Qt::LeftButton);
-    QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 1000);
-    QVERIFY(!datas.CompileLog);
-    QVERIFY(dialog.isVisible());
+    const auto record = [&intervals](int interval) { intervals.push_back(interval); };
+    const std::string settings = "/home/ann/quarn-program-modbus.txt";
+    {
+      TFormProgramSettings dialog(datas, 1000, settings, record);
+      dialog.show();
+      auto* blocks = dialog.findChild<QSpinBox*>(QStringLiteral("udMaxBlocks"));
+      QCOMPARE(blocks->value(), 5000);
+      QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("chbxCompileLog"))->isChecked());
+      // 1000 ms is neither choice: none is checked, and Apply keeps it.
+      QVERIFY(!dialog.findChild<QRadioButton*>(QStringLiteral("rb200ms"))->isChecked());
+      QVERIFY(!dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->isChecked());
+      QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblTimeoutsNote"))
+                  ->text()
+                  .endsWith(QString::fromStdString(settings)));
+      auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("btnApply"));
+      QTest::mouseClick(apply, Qt::LeftButton);
+      QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 5000);
+      QVERIFY(datas.CompileLog);
+      QVERIFY(dialog.isVisible());
 
-    blocks->setValue(20000);  // clamped by the up-down
-    dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->setChecked(true);
-    QTest::mouseClick(apply, Qt::LeftButton);
-    QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 10000);
-    QCOMPARE(intervals, (std::vector<int>{200, 5000}));
-    QCOMPARE(datas.StatusTimerInterval, 5000);
-    QVERIFY(dialog.isVisible());
+      blocks->setValue(20000);  // clamped by the up-down
+      dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->setChecked(true);
+      QTest::mouseClick(apply, Qt::LeftButton);
+      QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 10000);
+      QCOMPARE(intervals, (std::vector<int>{1000, 5000}));
+      QVERIFY(dialog.isVisible());
+
+      // Cancel closes without storing; OK stores and closes.
+      blocks->setValue(300);
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                        Qt::LeftButton);
+      QVERIFY(!dialog.isVisible());
+      QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 10000);
+    }
+    TFormProgramSettings dialog(datas, 5000, settings, record);
+    dialog.show();
+    QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rb10sec"))->isChecked());
+    dialog.findChild<QSpinBox*>(QStringLiteral("udMaxBlocks"))->setValue(300);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(static_cast<int>(datas.MaxFragmentBlocks), 300);
+    // Escape closes it as well.
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+  }
+
+  void communicationParametersDialogKeepsItsShape() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    auto* dialog = window.Link()->OpenCommParameters();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(dialog->minimumWidth() >
+            dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()));
+    QStringList captions;
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) captions << group->title();
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("Protocol"), QStringLiteral("Parity / Stop bits")}));
+    const QSize before = dialog->sizeHint();
+    auto* rtu = dialog->findChild<QRadioButton*>(QStringLiteral("rbRtu"));
+    auto* none = dialog->findChild<QRadioButton*>(QStringLiteral("rbNone"));
+    rtu->setChecked(true);
+    QVERIFY(none->isVisible());
+    QCOMPARE(dialog->sizeHint(), before);
+    dialog->findChild<QRadioButton*>(QStringLiteral("rbAscii"))->setChecked(true);
+    QVERIFY(!none->isVisible());
+    QCOMPARE(dialog->sizeHint(), before);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return window.findChild<QDialog*>() == nullptr; }, 1000));
+  }
+
+  void messageBoxesHaveAShortTitle() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    QString title;
+    QTimer::singleShot(0, &window, [&title] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      box->close();
+    });
+    window.Link()->ClearErrorsClicked();  // "No connection", a message of the link
+    QCOMPARE(title, QStringLiteral("Quarn workbench"));
+    // A click on the user-program error code before any controller answered.
+    QTimer::singleShot(0, &window, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    window.Link()->UserProgramCodeClicked();
   }
 
   void menusCarryTheShortcuts() {
     TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
-    QStringList shortcuts;
-    for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
-      if (!action->shortcut().isEmpty()) shortcuts << action->shortcut().toString();
+    QMap<QString, QString> shortcuts;  // shortcut -> menu caption
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+      for (QAction* action : menu->actions()) {
+        if (!action->shortcut().isEmpty()) {
+          shortcuts[action->shortcut().toString()] = action->text().remove(QLatin1Char('&'));
+        }
+      }
     }
-    for (const char* wanted : {"Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Q"}) {
-      QVERIFY2(shortcuts.contains(QString::fromLatin1(wanted)), wanted);
+    const std::pair<const char*, const char*> wanted[] = {
+        {"Ctrl+O", "Open..."},         {"Ctrl+S", "Save"},       {"Ctrl+Shift+S", "Save As..."},
+        {"Ctrl+P", "Print..."},        {"Ctrl+Q", "Quit"},       {"Ctrl+Shift+C", "Connect"},
+        {"Ctrl+Shift+U", "Upload"},    {"Ctrl+Shift+R", "Read"}, {"Ctrl+Shift+W", "Clean Up"},
+        {"Ctrl+Shift+E", "Enumerate"}, {"Ctrl+Tab", "Next Page"}};
+    for (const auto& [keys, caption] : wanted) {
+      QCOMPARE(shortcuts.value(QString::fromLatin1(keys)), QString::fromLatin1(caption));
     }
+    // A key both the window and a page take would do nothing at all while that page has the
+    // focus: Qt leaves an ambiguous key unserved.
+    for (QAction* key : window.Ladder()->actions()) {
+      for (const QKeySequence& sequence : key->shortcuts()) {
+        QVERIFY2(!shortcuts.contains(sequence.toString()), qPrintable(sequence.toString()));
+      }
+    }
+    // The buttons name their shortcuts too.
+    QVERIFY(
+        window.IlEditor()->UploadButton()->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+U)")));
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("BtnEnumerate"))
+                ->toolTip()
+                .startsWith(QStringLiteral("Recount the command lines and renumber the list")));
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("btnConnectComPort"))
+                ->toolTip()
+                .endsWith(QStringLiteral("(Ctrl+Shift+C)")));
+  }
+
+  // Keys pressed while the program has the focus reach the window's commands.
+  void keyboardReachesPagesAndCommands() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* program = window.IlEditor()->ProgramColumn();
+    program->setPlainText(QStringLiteral("LD\tX0\n\n\nOUT\tY0"));
+    program->setFocus();
+    QTest::keyClick(program, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.IlEditor()->ProgramLines(), (std::vector<std::string>{"LD\tX0", "OUT\tY0"}));
+
+    QTabWidget* pages = window.Pages();
+    QCOMPARE(pages->currentIndex(), 1);
+    QTest::keyClick(program, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 2);  // the direct-control page of the model
+    QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 0);  // past the hidden page, round to the first
+    QTest::keyClick(pages->currentWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(pages->currentIndex(), 2);
+    // Upload waits for a controller: its key does nothing meanwhile.
+    QVERIFY(!window.IlEditor()->PageActions().upload->isEnabled());
+  }
+
+  // About names what this build does, and only that: a page that joins adds its line.
+  void aboutListsWhatThisBuildDoes() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    const QString about = window.AboutText();
+    QVERIFY(about.startsWith(window.windowTitle()));
+    QVERIFY(about.contains(QStringLiteral("Instruction list")));
+    QVERIFY(about.contains(QStringLiteral("simulator")));
+    for (const char* missing : {"ladder", "debug", "direct"}) {
+      QVERIFY2(!about.contains(QString::fromLatin1(missing), Qt::CaseInsensitive), missing);
+    }
+    window.AddAboutFeature(QStringLiteral("Ladder diagram editing"));
+    QVERIFY(window.AboutText().endsWith(QStringLiteral("  - Ladder diagram editing")));
   }
 
   void fitsSmallAndLargeScreens() {
