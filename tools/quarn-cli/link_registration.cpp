@@ -83,6 +83,8 @@ std::vector<std::string> ModelNames() {
   return names;
 }
 
+}  // namespace
+
 void AddLinkOptions(CLI::App& command, LinkOptions& options) {
   command
       .add_option("--port", options.Port,
@@ -109,8 +111,6 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options) {
                   "write the transfer log (every frame sent and received, every error) to FILE")
       ->type_name("FILE");
 }
-
-}  // namespace
 
 void RegisterLinkCommands(CommandRegistry& registry) {
   {
