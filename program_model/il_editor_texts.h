@@ -64,6 +64,7 @@ inline constexpr std::string_view kServiceProgram = "Service program";
 inline constexpr std::string_view kReadProtection = "Read protection";
 inline constexpr std::string_view kUpload = "Upload";
 inline constexpr std::string_view kRead = "Read";
+inline constexpr std::string_view kDebug = "Debug";
 inline constexpr std::string_view kProgramReading = "Program is reading, wait...";
 inline constexpr std::string_view kCommandsCount = "Commands: ";
 inline constexpr std::string_view kCancelReading = "Cancel";

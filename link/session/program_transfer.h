@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "link/modbus/register_request.h"
 #include "link/session/connection_session.h"
 #include "link/session/reading_collector.h"
+#include "program_model/program_code.h"
 
 namespace quarn::link {
 
@@ -43,6 +45,8 @@ struct TDownloadResult {
   bool AnySectorData = false;
   std::string Message;             // the step message that ended the reading, if any
   std::vector<std::string> Lines;  // what the IL list was filled with
+  // The decoded commands in program order, with their watchable operands (the debugger's).
+  std::vector<program_model::TDebugInstruction> Instructions;
 
   // Everything the controller reported was read and decoded: only then is a download a
   // success. A complete reading whose count falls short still fills the list, with comment
@@ -80,6 +84,9 @@ class TProgramTransfer {
 
   // While debugging is active a download says that debugging is impossible, and stops it.
   void SetDebugging(bool active) { debugging_ = active; }
+  // Runs on the UI thread after each download has filled the list (after ProgramRead). Set it
+  // while no download runs.
+  void SetFinishListener(std::function<void()> listener) { on_finish_ = std::move(listener); }
 
  private:
   // The reader thread. The device id is the one of the moment the download started: the window
@@ -100,6 +107,7 @@ class TProgramTransfer {
   std::atomic<bool> debugging_{false};
   mutable std::mutex mutex_;
   TDownloadResult last_;
+  std::function<void()> on_finish_;
   std::thread reader_;
 };
 

@@ -223,6 +223,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"download", "download --port PATH [OPTIONS]"},
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
+      {"debug", "debug --port PATH [OPTIONS] SCRIPT"},
       {"motor", "motor --port PATH [OPTIONS] ACTION [ARG...]"},
       {"simulate", "simulate [OPTIONS] FILE"},
   };

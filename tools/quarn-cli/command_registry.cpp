@@ -18,11 +18,12 @@ struct Group {
 };
 
 // In the order --help lists them.
-constexpr std::array<Group, 5> kGroups = {{
+constexpr std::array<Group, 6> kGroups = {{
     {"IL programs", &RegisterProgramCommands},
     {"Ladder diagrams", &RegisterLadderCommands},
     {"Compiling ladder diagrams", &RegisterCompilerCommands},
     {"Talking to a controller (or klem-sim) over a serial line", &RegisterLinkCommands},
+    {"Debugging a program on a controller", &RegisterDebuggerCommands},
     {"Simulating a program", &RegisterSimulatorCommands},
 }};
 

@@ -77,6 +77,8 @@ constexpr CommandInfo kMotor = {
     "identified: --model picks the register table.",
     kMotorExits};
 
+}  // namespace
+
 void AddLinkOptions(CLI::App& command, LinkOptions& options) {
   command
       .add_option("--port", options.Port,
@@ -103,8 +105,6 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options) {
                   "write the transfer log (every frame sent and received, every error) to FILE")
       ->type_name("FILE");
 }
-
-}  // namespace
 
 void RegisterLinkCommands(CommandRegistry& registry) {
   {

@@ -89,7 +89,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ConnectSimulator();  // chooses "Simulator" and connects
   void Disconnect();
   void UploadClicked();
-  void ReadClicked();
+  // Answers whether a download started.
+  bool ReadClicked();
   void CancelReadingClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();

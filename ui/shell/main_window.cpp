@@ -32,6 +32,8 @@
 #include "shell/debug_log.h"
 #include "shell/environment.h"
 #include "shell/settings_file.h"
+#include "ui/debugger/debug_panel.h"
+#include "ui/debugger/debugger_binding.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/ladder/ladder_page.h"
 #include "ui/link/controller_panel.h"
@@ -94,14 +96,16 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
+  BindDebugger();
   recent_.Load();
   BuildMenus();
   BindDocuments();
   resize(InitialSize());
 }
 
-// The link's threads end before the widgets they report to go.
+// The link's threads end before the widgets they report to go; the debugger before the link.
 TFormMain::~TFormMain() {
+  debugger_.reset();
   motor_->BindSession(nullptr);
   link_.reset();
 }
@@ -132,6 +136,16 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
   motor_->BindSession(&link_->Session());
+}
+
+void TFormMain::BindDebugger() {
+  DebuggerBinding::Parts parts;
+  parts.ilEditor = ilEditor_;
+  parts.toolBar = new DebugToolBar;
+  parts.info = new DebugInfoPanel;
+  parts.lblDebugging = status_->controls().lblDebugging;
+  ilEditor_->AddDebugPanels(parts.toolBar, parts.info);
+  debugger_ = std::make_unique<DebuggerBinding>(*link_, parts);
 }
 
 void TFormMain::AttachLogWindow(TFormLogs* logs) {
@@ -473,6 +487,7 @@ void TFormMain::ApplyModelToWindow() {
   status_->controls().supplyVoltage->setVisible(view.SupplyVoltageShown);
   status_->controls().internalVoltage->setVisible(view.InternalVoltageShown);
   motor_->ApplyModel(link::CurrentDescription());
+  if (debugger_) debugger_->ApplyModel();
 }
 
 void TFormMain::BuildTimers() {
@@ -535,6 +550,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
+  debugger_->Shutdown();
   motor_->BindSession(nullptr);
   link_->Shutdown();
   if (logs_ != nullptr) logs_->hide();

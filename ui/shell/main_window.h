@@ -34,6 +34,7 @@ class DebugLog;
 namespace quarn::ui {
 
 class ControllerPanel;
+class DebuggerBinding;
 class IlEditorPage;
 class LadderPage;
 class LinkBinding;
@@ -97,6 +98,7 @@ class TFormMain : public QMainWindow {
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
+  DebuggerBinding* Debugger() const { return debugger_.get(); }
   MotorBinding* Motor() const { return motor_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
@@ -133,6 +135,7 @@ class TFormMain : public QMainWindow {
   void ReadSettings(const std::string& settingsPath);
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
+  void BindDebugger();
   void BindDocuments();
   void RememberFile(const QString& path);
   void FillRecentMenu();
@@ -163,6 +166,7 @@ class TFormMain : public QMainWindow {
   QTimer* TimerStateReset_ = nullptr;
   std::unique_ptr<MotorBinding> motor_;
   std::unique_ptr<LinkBinding> link_;
+  std::unique_ptr<DebuggerBinding> debugger_;  // goes before the link it works on
 };
 
 }  // namespace quarn::ui
