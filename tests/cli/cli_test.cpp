@@ -217,6 +217,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"catalogue", "catalogue"},
       {"ld-check", "ld-check FILE"},
       {"compile", "compile [--trace FILE] FILE.ld"},
+      {"il-to-ld", "il-to-ld [--model NAME] FILE.il"},
       {"info", "info --port PATH [OPTIONS]"},
       {"upload", "upload --port PATH [OPTIONS] FILE"},
       {"download", "download --port PATH [OPTIONS]"},

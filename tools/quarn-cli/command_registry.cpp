@@ -3,6 +3,7 @@
 #include <array>
 #include <ostream>
 
+#include "link/device/device_models.h"
 #include "tools/command_line/bash_completion.h"
 #include "tools/command_line/help_formatter.h"
 
@@ -66,6 +67,12 @@ CLI::App& CommandRegistry::AddCommand(const CommandInfo& info, std::function<int
   command_line::SetExitStatuses(*command, info.Exits);
   entries_.push_back({command, std::move(run)});
   return *command;
+}
+
+std::vector<std::string> ModelNames() {
+  std::vector<std::string> names;
+  for (const link::TDeviceDescription& model : link::ModelList()) names.push_back(model.ModelName);
+  return names;
 }
 
 int CommandRegistry::RunSelected(Io& io) const {

@@ -90,6 +90,9 @@ struct LinkOptions;
 void AddLinkOptions(CLI::App& command, LinkOptions& options);
 void RegisterSimulatorCommands(CommandRegistry& registry);
 
+// The controller models --model accepts, by name ("KLEM-B").
+std::vector<std::string> ModelNames();
+
 // Exit status 2 as most commands mean it.
 inline constexpr command_line::ExitMeaning kUsageOrFileError = {
     ExitUsage,

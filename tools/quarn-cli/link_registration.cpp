@@ -77,12 +77,6 @@ constexpr CommandInfo kMotor = {
     "identified: --model picks the register table.",
     kMotorExits};
 
-std::vector<std::string> ModelNames() {
-  std::vector<std::string> names;
-  for (const link::TDeviceDescription& model : link::ModelList()) names.push_back(model.ModelName);
-  return names;
-}
-
 }  // namespace
 
 void AddLinkOptions(CLI::App& command, LinkOptions& options) {

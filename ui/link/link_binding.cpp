@@ -540,6 +540,8 @@ void LinkBinding::CommandsRead(int count) {
 void LinkBinding::ProgramRead(const std::vector<std::string>& lines) {
   parts_.ilEditor->SetProgramLines(lines);
   parts_.ilEditor->ShowReadProgress(transfer_->LastDownload().Decoded, false);
+  // Only a program read whole is handed on: a cut-off one would be drawn as a different program.
+  if (parts_.programRead && transfer_->LastDownload().Succeeded()) parts_.programRead(lines);
 }
 
 // ---- The controller state

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -14,12 +15,14 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "compiler/compile_trace.h"
+#include "ladder/ladder_texts.h"
 #include "link/device/current_description.h"
 #include "link/device/device_models.h"
 #include "link/device/model_window.h"
@@ -117,6 +120,10 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.resetTimer = TimerStateReset_;
   parts.dialogParent = this;
   parts.applyModel = [this] { ApplyModelToWindow(); };
+  // A program read back from the controller is drawn on the ladder page as well, when it can be.
+  parts.programRead = [this](const std::vector<std::string>& lines) {
+    ladder_->DrawIlProgram(lines, true);
+  };
   parts.stateShown = [this](const link::TStateChanges& changed,
                             const link::TControllerState& state) {
     motor_->ShowState(changed, state);
@@ -203,6 +210,7 @@ void TFormMain::BuildPages() {
   ilEditor_ = new IlEditorPage;
   registerNames_ = std::make_unique<motor::ModelRegisterNames>();
   ladder_ = new LadderPage(datas_, *registerNames_);
+  ladder_->SetIlProgramSource([this] { return ilEditor_->ProgramLines(); });
   ladder_->SetCompiledHandler([this](const std::vector<std::string>& lines) {
     // The compiled program replaces the list: its unsaved edits are saved or let go first, and
     // the list is then a new document, not the file it came from.
@@ -244,6 +252,8 @@ void TFormMain::BuildMenus() {
   file->addAction(QString::fromLatin1(texts::kMenuQuit), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                   &QWidget::close);
 
+  BuildEditMenu();
+
   QMenu* program = menuBar()->addMenu(QString::fromLatin1(texts::kMenuProgram));
   program->addAction(il.cleanUp);
   program->addAction(il.enumerate);
@@ -278,6 +288,59 @@ void TFormMain::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QString::fromLatin1(texts::kMenuHelp));
   help->addAction(QString::fromLatin1(texts::kMenuAbout), this, &TFormMain::ShowAbout);
+}
+
+// Undo and redo of the page in front: the ladder page's named edit steps, or the IL editor's own.
+// A text field that has the focus (the IL program, an operand field) takes the keys first.
+void TFormMain::BuildEditMenu() {
+  QMenu* edit = menuBar()->addMenu(QString::fromLatin1(texts::kMenuEdit));
+  edit->setObjectName(QStringLiteral("menuEdit"));
+  const auto add = [this, edit](const char* name, bool redo) {
+    QAction* action = edit->addAction(QString(), this, [this, redo] { UndoOrRedo(redo); });
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  QAction* undo = add("actEditUndo", false);
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = add("actEditRedo", true);
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  // Greyed only while the menu is open: the keys must reach the actions whatever they last showed.
+  connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] { UpdateEditMenu(undo, redo); });
+  connect(edit, &QMenu::aboutToHide, this, [undo, redo] {
+    undo->setEnabled(true);
+    redo->setEnabled(true);
+  });
+  UpdateEditMenu(undo, redo);
+  undo->setEnabled(true);
+  redo->setEnabled(true);
+}
+
+// The ladder page's step, or the IL program's own.
+void TFormMain::UndoOrRedo(bool redo) {
+  if (LadderInFront()) {
+    redo ? ladder_->Redo() : ladder_->Undo();
+  } else if (redo) {
+    ilEditor_->ProgramColumn()->redo();
+  } else {
+    ilEditor_->ProgramColumn()->undo();
+  }
+}
+
+void TFormMain::UpdateEditMenu(QAction* undo, QAction* redo) {
+  if (LadderInFront()) {
+    ladder::EditJournal& journal = ladder_->Journal();
+    undo->setText(ToQt(journal.UndoMenuText()));
+    redo->setText(ToQt(journal.RedoMenuText()));
+    undo->setEnabled(journal.CanUndo());
+    redo->setEnabled(journal.CanRedo());
+    return;
+  }
+  const QTextDocument* program = ilEditor_->ProgramColumn()->document();
+  undo->setText(ToQt(ladder::texts::kUndoPrefix).trimmed());
+  redo->setText(ToQt(ladder::texts::kRedoPrefix).trimmed());
+  undo->setEnabled(program->isUndoAvailable());
+  redo->setEnabled(program->isRedoAvailable());
 }
 
 void TFormMain::SwitchPage(int step) {

@@ -122,6 +122,9 @@ class TFormMain : public QMainWindow {
   void BuildWindow();
   void BuildPages();
   void BuildMenus();
+  void BuildEditMenu();
+  void UndoOrRedo(bool redo);
+  void UpdateEditMenu(QAction* undo, QAction* redo);
   void SwitchPage(int step);
   // The File menu's commands act on the page in front.
   bool LadderInFront() const;
