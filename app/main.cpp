@@ -1,16 +1,20 @@
 // quarn-workbench [--simulator] [PROGRAM]: the main window, then the transfer-log window, then
 // the event loop. A program file named on the command line is opened: an LD file in the ladder
 // page, any other in the IL editor; --simulator starts connected to the built-in controller
-// simulator.
+// simulator. quarn-workbench --export FILE.ld OUT writes a diagram as a PDF, PNG or SVG file and
+// ends, showing no window; it needs no display.
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ladder/export_kind.h"
 #include "shell/application_folder.h"
 #include "shell/settings_file.h"
 #include "tools/command_line/arguments.h"
+#include "ui/ladder/ladder_export.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/main_window.h"
@@ -28,13 +32,15 @@ constexpr char kDescription[] =
     "quarn-program-modbus.txt is read from the current folder.";
 
 constexpr cl::ExitMeaning kExits[] = {
-    {0, "the window was closed"},
+    {0, "the window was closed, or --export wrote its file"},
+    {1, "--export could not read the LD file or write OUT (\"File error: \" and its name)"},
     {cl::kExitUsage, "a usage error (the message names the option or argument)"},
 };
 
 struct Options {
   bool Simulator = false;
   std::string ProgramFile;
+  std::vector<std::string> Export;  // FILE.ld and OUT
 };
 
 void Declare(CLI::App& app, Options& options) {
@@ -43,6 +49,31 @@ void Declare(CLI::App& app, Options& options) {
                "start connected to the built-in controller simulator");
   app.add_option("PROGRAM", options.ProgramFile,
                  "a program to open: an LD file in the ladder page, an IL file in the editor");
+  app.add_option("--export", options.Export,
+                 "write the LD file as OUT and end, showing no window: OUT.pdf the printed "
+                 "pages, OUT.png or OUT.svg the whole diagram as one picture")
+      ->expected(2)
+      ->type_name("FILE.ld OUT");
+}
+
+// An export runs without a window: with no display, Qt is told to draw off screen.
+bool ExportRequested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument(argv[i]);
+    if (argument == "--export" || argument.starts_with("--export=")) return true;
+  }
+  return false;
+}
+
+// An export prints only its own messages: Qt's notes about the platform are no news there.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+}
+
+void DrawOffScreenWithoutDisplay() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  }
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -67,6 +98,10 @@ bool AnsweredBeforeQt(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (AnsweredBeforeQt(argc, argv)) return 0;
+  if (ExportRequested(argc, argv)) {
+    DrawOffScreenWithoutDisplay();
+    qInstallMessageHandler(QuietQtNotes);
+  }
   QApplication application(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("quarn-workbench"));
   CLI::App app(kDescription, "quarn-workbench");
@@ -76,6 +111,15 @@ int main(int argc, char** argv) {
           cl::ParseArguments(app, Arguments(argc, argv), std::cout, std::cerr);
       !outcome.Run) {
     return outcome.Exit;
+  }
+  if (options.Export.size() == 2) {
+    if (!quarn::ladder::ExportKindOf(options.Export[1])) {
+      std::cerr << "quarn-workbench: --export: " << options.Export[1]
+                << ": OUT must end in .pdf, .png or .svg\n";
+      return cl::kExitUsage;
+    }
+    return quarn::ui::ExportLadderFile(QString::fromLocal8Bit(options.Export[0]),
+                                       QString::fromLocal8Bit(options.Export[1]), std::cerr);
   }
   quarn::ui::TFormMain mainWindow(quarn::shell::DefaultSettingsPath());
   const std::string applicationFolder = quarn::shell::ApplicationFolder(

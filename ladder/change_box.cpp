@@ -125,6 +125,7 @@ bool InstructionChangeBox::ApplyChangedInstruction(std::string_view text) {
   if (parsed.Code != IlValid) return ShowParseError(parsed.Code);
   const TSingleInstruction replacement = ImageToInstruction(parsed.Image);
 
+  LadderGrid::EditStep step(grid, texts::kStepChange, replacement.Instruction.Mnemonic);
   LadderGrid::UpdateGuard updates(grid);
   const int row = grid.CurrentRow();
   const int col = grid.CurrentCol();

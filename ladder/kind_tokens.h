@@ -31,7 +31,7 @@ inline constexpr KindMask kElementEnds =
 inline constexpr KindMask kContinuation = kOperandCells | kElementEnds;
 
 // "LD;" for code 2; empty for a code that names no kind.
-std::string KindToken(std::uint8_t code);
+const std::string& KindToken(std::uint8_t code);
 // The code of one token "Name;" (exact spelling, ";" included).
 std::optional<std::uint8_t> KindCodeOfToken(std::string_view token);
 // The kinds present in a kinds text. Text after the last ";" and unknown names are ignored.

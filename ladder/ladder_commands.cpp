@@ -59,10 +59,12 @@ constexpr CommandEntry kCommands[] = {
     {C::ReadFromFile, "btnReadLDFromFile", t::kReadFromFile, "", "Ctrl+O", t::kHintRead, P::None,
      ""},
     {C::Compile, "btnCompileLDtoIL", t::kCompileLdToIl, "", "F4", t::kHintCompile, P::None, ""},
+    {C::IlToLd, "btnIlToLD", t::kIlToLd, "", "Shift+F4", t::kHintIlToLd, P::None, ""},
     {C::Print, "btnPrinterLD", "", "", "Ctrl+P", t::kHintPrint, P::None, ""},
     {C::ZoomIn, "btnIncScale", "", "", "Ctrl++", t::kHintZoomIn, P::None, ""},
     {C::ZoomOut, "btnDecScale", "", "", "Ctrl+-", t::kHintZoomOut, P::None, ""},
     {C::ZoomReset, "btnScale0", "", "", "Ctrl+0", t::kHintZoomReset, P::None, ""},
+    {C::Export, "", "", t::kMenuExport, "", t::kHintExport, P::None, ""},
 };
 
 }  // namespace

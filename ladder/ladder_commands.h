@@ -48,7 +48,10 @@ enum class LadderCommand : std::uint8_t {
   SaveToFile,
   ReadFromFile,
   Compile,
+  IlToLd,
   Print,
+  // Popup item only.
+  Export,
   ZoomIn,
   ZoomOut,
   ZoomReset,

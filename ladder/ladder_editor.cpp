@@ -122,7 +122,10 @@ bool LadderEditor::CheckInstructionSpace(const TInstructions& instruction, bool 
 
 bool LadderEditor::PlaceInstruction(const TInstructions& instruction,
                                     const OperandTexts& operands) {
-  if (instruction.ApiNumber == 0 || !CheckInstructionSpace(instruction, false)) return false;
+  if (instruction.ApiNumber == 0) return false;
+  // Columns and a row added to make room belong to the placement, placed or not.
+  LadderGrid::EditStep step(grid_, texts::kStepPlace, instruction.Mnemonic);
+  if (!CheckInstructionSpace(instruction, false)) return false;
   bool placed = false;
   {
     LadderGrid::UpdateGuard updates(grid_);

@@ -34,6 +34,10 @@ class LadderEditor {
   // "Vericals at right": vertical lines go into the column right of the cursor.
   bool VerticalsAtRight() const { return verticalsAtRight_; }
   void SetVerticalsAtRight(bool atRight) { verticalsAtRight_ = atRight; }
+  // Whether wires and the preview calls show where the next element would go (true, for the
+  // page). An editor that draws a whole diagram turns it off: it then neither shows nor clears
+  // previews, so the grid's previews stay as they are.
+  void SetHoverPreview(bool on) { hoverPreview_ = on; }
 
   // ---- Placement ----
   // Checks the space, then places by the instruction's element kind. Resets the motor-control
@@ -102,6 +106,7 @@ class LadderEditor {
   LadderGrid& grid_;
   const RegisterNames* registers_;
   bool verticalsAtRight_ = false;
+  bool hoverPreview_ = true;
 };
 
 // Parses a mnemonic and its operand texts as one IL line. Nothing when the line is not a valid

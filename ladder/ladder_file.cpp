@@ -249,6 +249,7 @@ ReadResult ReadLadderText(LadderGrid& grid, std::string_view content, std::strin
 
   ReadResult result;
   result.Accepted = true;
+  LadderGrid::EditStep step(grid, texts::kStepReadFile);
   LadderGrid::UpdateGuard updates(grid);
   grid.ClearLadder();
   grid.Resize(header->Rows, header->Cols);

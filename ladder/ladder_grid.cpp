@@ -1,8 +1,10 @@
 #include "ladder/ladder_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
+#include "ladder/edit_journal.h"
 #include "ladder/ladder_texts.h"
 #include "program_model/catalogue.h"
 
@@ -61,6 +63,7 @@ bool IsEmpty(const TLDMLayers& layers, const std::string& text) {
 LadderGrid::Cell::Cell(const Cell& other)
     : mask(other.mask),
       instruction(other.instruction),
+      preview(other.preview),
       text(other.text),
       layers(other.layers ? std::make_unique<TLDMLayers>(*other.layers) : nullptr) {}
 
@@ -68,25 +71,63 @@ LadderGrid::Cell& LadderGrid::Cell::operator=(const Cell& other) {
   if (this != &other) {
     mask = other.mask;
     instruction = other.instruction;
+    preview = other.preview;
     text = other.text;
     layers = other.layers ? std::make_unique<TLDMLayers>(*other.layers) : nullptr;
   }
   return *this;
 }
 
+namespace {
+
+std::uint16_t CatalogueIndex(const TInstructions& entry) {
+  static const TInstructions* const first = InstructionCatalogue().data();
+  return static_cast<std::uint16_t>(&entry - first);
+}
+
+// The catalogue entry a cell stands for, as FindInstructionOfCellText answers it, read off the
+// mask: a comparison or apply instruction by its text, a contact, coil or inversion by its kind
+// (the last of LD, LDI, OUT, LDF, LDP, INV present wins, as there).
+std::uint16_t InstructionOfCell(KindMask mask, const std::string& text) {
+  if ((mask & (KindBit(EkTransStart) | KindBit(EkInstrStart))) != 0) {
+    return CatalogueIndex(CatalogueEntryByMnemonic(text));
+  }
+  struct KindEntry {
+    std::uint8_t Kind;
+    std::uint16_t Entry;
+  };
+  static const std::array<KindEntry, 6> kLastWins = [] {
+    std::array<KindEntry, 6> entries{};
+    const std::uint8_t kinds[] = {EkINV, EkLDP, EkLDF, EkOUT, EkLDI, EkLD};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      entries[i] = {kinds[i], CatalogueIndex(FindInstructionByElementKind(kinds[i]))};
+    }
+    return entries;
+  }();
+  for (const KindEntry& entry : kLastWins) {
+    if ((mask & KindBit(entry.Kind)) != 0) return entry.Entry;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void LadderGrid::Refresh(Cell& cell) {
   const std::string& kinds = cell.layers ? cell.layers->Kinds : EmptyText();
   cell.mask = MaskOfKinds(kinds);
-  const TInstructions& entry = FindInstructionOfCellText(kinds, cell.text);
-  cell.instruction = static_cast<std::uint16_t>(&entry - InstructionCatalogue().data());
+  cell.instruction = InstructionOfCell(cell.mask, cell.text);
 }
 
 LadderGrid::Cell LadderGrid::RailCell() {
-  Cell bus;
-  bus.layers = std::make_unique<TLDMLayers>();
-  bus.layers->Kinds = KindToken(EkCommonBus);
-  Refresh(bus);
-  return bus;
+  // Made once and copied: every new row has one.
+  static const Cell rail = [] {
+    Cell bus;
+    bus.layers = std::make_unique<TLDMLayers>();
+    bus.layers->Kinds = KindToken(EkCommonBus);
+    Refresh(bus);
+    return bus;
+  }();
+  return rail;
 }
 
 LadderGrid::LadderGrid() : LadderGrid(SilentEvents()) {}
@@ -116,10 +157,81 @@ const LadderGrid::Cell* LadderGrid::CellAt(int row, int col) const {
   return &rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-TLDMLayers& LadderGrid::Writable(int row, int col) {
-  Cell& cell = *CellAt(row, col);
+TLDMLayers& LadderGrid::Writable(Cell& cell) {
   if (!cell.layers) cell.layers = std::make_unique<TLDMLayers>();
   return *cell.layers;
+}
+
+LadderGrid::Cell* LadderGrid::EditableCell(int row, int col) {
+  Cell* cell = CellAt(row, col);
+  if (cell == nullptr) return nullptr;
+  if (journal_.Attached != nullptr) journal_.Attached->CellChanging(row, col);
+  MarkChanged(row, col);
+  return cell;
+}
+
+// ---- Changes of structure ----
+
+void LadderGrid::InsertRowAt(int index, Row row) {
+  rows_.insert(rows_.begin() + index, std::move(row));
+  MarkWhole();
+  if (journal_.Attached != nullptr) journal_.Attached->RowInserted(index);
+}
+
+void LadderGrid::EraseRowAt(int index) {
+  if (journal_.Attached != nullptr) {
+    journal_.Attached->RowErased(index, std::move(rows_[static_cast<std::size_t>(index)]));
+  }
+  rows_.erase(rows_.begin() + index);
+  MarkWhole();
+}
+
+void LadderGrid::InsertCellAt(int row, int col, Cell cell) {
+  Row& cells = rows_[static_cast<std::size_t>(row)];
+  // Exactly one more cell: a row that doubled its room would leave half of it unused.
+  cells.reserve(cells.size() + 1);
+  cells.insert(cells.begin() + col, std::move(cell));
+  MarkWhole();
+  if (journal_.Attached != nullptr) journal_.Attached->CellInserted(row, col);
+}
+
+void LadderGrid::EraseCellAt(int row, int col) {
+  Row& cells = rows_[static_cast<std::size_t>(row)];
+  if (journal_.Attached != nullptr) {
+    journal_.Attached->CellErased(row, col, std::move(cells[static_cast<std::size_t>(col)]));
+  }
+  cells.erase(cells.begin() + col);
+  MarkWhole();
+}
+
+void LadderGrid::SetColumnCount(int count) {
+  if (journal_.Attached != nullptr) journal_.Attached->ColumnsChanged(colCount_);
+  colCount_ = count;
+  MarkWhole();
+}
+
+void LadderGrid::ReplaceRows(std::vector<Row> rows, int colCount) {
+  if (journal_.Attached != nullptr) {
+    journal_.Attached->GridReplaced(std::move(rows_), colCount_);
+  }
+  rows_ = std::move(rows);
+  colCount_ = colCount;
+  MarkWhole();
+}
+
+// ---- Edit steps ----
+
+LadderGrid::EditStep::EditStep(LadderGrid& grid, std::string_view name, std::string_view detail)
+    : grid_(grid) {
+  if (grid_.journal_.StepDepth++ == 0 && grid_.journal_.Attached != nullptr) {
+    grid_.journal_.Attached->BeginStep(std::string(name) + std::string(detail));
+  }
+}
+
+LadderGrid::EditStep::~EditStep() {
+  if (--grid_.journal_.StepDepth == 0 && grid_.journal_.Attached != nullptr) {
+    grid_.journal_.Attached->EndStep();
+  }
 }
 
 const std::string& LadderGrid::Text(int row, int col) const {
@@ -146,54 +258,80 @@ bool LadderGrid::HasAnyKind(int row, int col, KindMask kinds) const {
 }
 
 void LadderGrid::SetText(int row, int col, std::string text) {
-  Cell* cell = CellAt(row, col);
+  if (Text(row, col) == text) return;
+  Cell* cell = EditableCell(row, col);
   if (cell == nullptr) return;
   cell->text = std::move(text);
-  Refresh(*cell);
-  MarkChanged(row, col);
+  // The kinds did not change; only a comparison or apply instruction is named by its text.
+  cell->instruction = InstructionOfCell(cell->mask, cell->text);
 }
 
 void LadderGrid::SetKinds(int row, int col, std::string kinds) {
-  if (!Contains(row, col)) return;
-  Writable(row, col).Kinds = std::move(kinds);
-  Refresh(*CellAt(row, col));
-  MarkChanged(row, col);
+  Cell* cell = EditableCell(row, col);
+  if (cell == nullptr) return;
+  Writable(*cell).Kinds = std::move(kinds);
+  Refresh(*cell);
 }
 
 void LadderGrid::SetCmd(int row, int col, std::string cmd) {
-  if (!Contains(row, col)) return;
-  Writable(row, col).Cmd = std::move(cmd);
-  MarkChanged(row, col);
+  if (Layers(row, col).Cmd == cmd) return;
+  if (Cell* cell = EditableCell(row, col)) Writable(*cell).Cmd = std::move(cmd);
 }
 
 void LadderGrid::SetLbl(int row, int col, std::string lbl) {
-  if (!Contains(row, col)) return;
-  Writable(row, col).Lbl = std::move(lbl);
-  MarkChanged(row, col);
+  if (Layers(row, col).Lbl == lbl) return;
+  if (Cell* cell = EditableCell(row, col)) Writable(*cell).Lbl = std::move(lbl);
 }
 
 void LadderGrid::SetComment(int row, int col, std::string comment) {
-  if (!Contains(row, col)) return;
-  Writable(row, col).Comment = std::move(comment);
+  if (Layers(row, col).Comment == comment) return;
+  if (Cell* cell = EditableCell(row, col)) Writable(*cell).Comment = std::move(comment);
+}
+
+// The hover preview is no edit: it is not journalled.
+void LadderGrid::SetPreview(int row, int col, std::string preview) {
+  Cell* cell = CellAt(row, col);
+  if (cell == nullptr) return;
+  cell->preview = !preview.empty();
+  Writable(*cell).Preview = std::move(preview);
   MarkChanged(row, col);
 }
 
-void LadderGrid::SetPreview(int row, int col, std::string preview) {
-  if (!Contains(row, col)) return;
-  Writable(row, col).Preview = std::move(preview);
+void LadderGrid::AppendPreview(int row, int col, std::uint8_t kind) {
+  Cell* cell = CellAt(row, col);
+  if (cell == nullptr) return;
+  cell->preview = true;
+  Writable(*cell).Preview += KindToken(kind);
   MarkChanged(row, col);
+}
+
+void LadderGrid::ClearRowPreview(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  // Walks the row itself: every wire placed clears its row's preview.
+  Row& cells = rows_[static_cast<std::size_t>(row)];
+  for (std::size_t col = 0; col < cells.size(); ++col) {
+    if (!cells[col].preview) continue;
+    cells[col].layers->Preview.clear();
+    cells[col].preview = false;
+    MarkChanged(row, static_cast<int>(col));
+  }
 }
 
 void LadderGrid::SetCell(int row, int col, std::string text, TLDMLayers layers) {
-  Cell* cell = CellAt(row, col);
+  Cell* cell = EditableCell(row, col);
   if (cell == nullptr) return;
-  MarkChanged(row, col);
   if (IsEmpty(layers, text)) {
     *cell = Cell{};
     return;
   }
   cell->text = std::move(text);
-  cell->layers = std::make_unique<TLDMLayers>(std::move(layers));
+  cell->preview = !layers.Preview.empty();
+  // A cell that has its layers keeps their storage.
+  if (cell->layers) {
+    *cell->layers = std::move(layers);
+  } else {
+    cell->layers = std::make_unique<TLDMLayers>(std::move(layers));
+  }
   Refresh(*cell);
 }
 
@@ -257,10 +395,11 @@ LadderGrid::Row LadderGrid::NewRow() const {
 }
 
 void LadderGrid::ClearLadder() {
+  EditStep step(*this, texts::kStepClear);
   events_->ResetEntryAnchor();
-  colCount_ = DefaultColCount;
-  rows_.assign(DefaultRowCount, NewRow());
-  MarkWhole();
+  Row empty(static_cast<std::size_t>(DefaultColCount));
+  empty[BusColumn] = RailCell();
+  ReplaceRows(std::vector<Row>(DefaultRowCount, empty), DefaultColCount);
   SetCursor(0, BusColumn);
   events_->ColumnsChanged(false);
   RequestRepaint();
@@ -272,8 +411,8 @@ bool LadderGrid::AppendRow() {
     events_->ShowMessage(texts::kTooManyRows);
     return false;
   }
-  rows_.push_back(NewRow());
-  MarkWhole();
+  EditStep step(*this, texts::kStepAppendRow);
+  InsertRowAt(RowCount(), NewRow());
   RequestRepaint();
   return true;
 }
@@ -283,61 +422,55 @@ bool LadderGrid::InsertRow() {
     events_->ShowMessage(texts::kTooManyRows);
     return false;
   }
-  rows_.insert(rows_.begin() + currentRow_, NewRow());
-  MarkWhole();
+  EditStep step(*this, texts::kStepInsertRow);
+  InsertRowAt(currentRow_, NewRow());
   RequestRepaint();
   return true;
 }
 
 bool LadderGrid::DeleteRow() {
   if (RowCount() <= 1) return false;
-  rows_.erase(rows_.begin() + currentRow_);
-  MarkWhole();
+  EditStep step(*this, texts::kStepDeleteRow);
+  EraseRowAt(currentRow_);
   ClampEditState();
   RequestRepaint();
   return true;
 }
 
 // At end: an output that ends in the old last column moves one column right so that it still
-// ends in the last column; the cell it leaves becomes a wire.
-void LadderGrid::ShiftOutputRight(Row& row) {
+// ends in the last column; the cell it leaves becomes a wire. Other rows get an empty last cell.
+void LadderGrid::ShiftOutputRight(int r) {
   const int oldLast = colCount_ - 2;
-  const auto at = [&row](int col) -> Cell& { return row[static_cast<std::size_t>(col)]; };
-  if ((at(oldLast).mask & (KindBit(EkInstrEnd) | KindBit(EkOUT))) == 0) return;
   int start = -1;
-  for (int col = oldLast; col >= std::max(0, oldLast - (kMaxElementCells - 1)); --col) {
-    if ((at(col).mask & (KindBit(EkInstrStart) | KindBit(EkOUT))) != 0) {
-      start = col;
-      break;
+  if (HasAnyKind(r, oldLast, KindBit(EkInstrEnd) | KindBit(EkOUT))) {
+    for (int col = oldLast; col >= std::max(0, oldLast - (kMaxElementCells - 1)); --col) {
+      if (HasAnyKind(r, col, KindBit(EkInstrStart) | KindBit(EkOUT))) {
+        start = col;
+        break;
+      }
     }
   }
-  if (start < 0) return;
-  std::rotate(row.begin() + start, row.begin() + oldLast + 1, row.begin() + oldLast + 2);
-  Cell wire;
-  wire.layers = std::make_unique<TLDMLayers>();
+  if (start < 0) {
+    InsertCellAt(r, oldLast + 1, Cell{});
+    return;
+  }
+  // The new cell goes in front of the output, which moves right.
+  InsertCellAt(r, start, Cell{});
   std::string kinds = KindToken(EkHLine);
   if (start == BusColumn) {
     // An output that stood on the rail leaves it behind.
-    Cell& moved = at(start + 1);
-    RemoveKindToken(moved.layers->Kinds, EkCommonBus);
-    Refresh(moved);
+    RemoveKind(r, start + 1, EkCommonBus);
     kinds = KindToken(EkCommonBus) + kinds;
   }
-  wire.layers->Kinds = std::move(kinds);
-  Refresh(wire);
-  at(start) = std::move(wire);
+  SetKinds(r, start, std::move(kinds));
 }
 
 // At cursor: an empty cell goes in at the column; the cells from there move right, the rail
 // token staying in the rail column.
-void LadderGrid::InsertColumnAt(Row& row, int at) {
-  row.insert(row.begin() + at, Cell{});
-  Cell& moved = row[static_cast<std::size_t>(at) + 1];
-  if ((moved.mask & KindBit(EkCommonBus)) != 0) {
-    RemoveKindToken(moved.layers->Kinds, EkCommonBus);
-    Refresh(moved);
-  }
-  if (at == BusColumn) row[static_cast<std::size_t>(at)] = RailCell();
+void LadderGrid::InsertColumnAt(int r, int at) {
+  InsertCellAt(r, at, Cell{});
+  RemoveKind(r, at + 1, EkCommonBus);
+  if (at == BusColumn) SetKinds(r, at, KindToken(EkCommonBus));
 }
 
 bool LadderGrid::AddColumn(ColumnMode mode) {
@@ -345,6 +478,7 @@ bool LadderGrid::AddColumn(ColumnMode mode) {
     events_->ShowMessage(texts::kTooManyColumns);
     return false;
   }
+  EditStep step(*this, texts::kStepAddColumn);
   std::vector<int> insertAt;
   if (mode == ColumnMode::AtCursor) {
     // An insertion inside a comparison or apply instruction goes in front of it, row by row.
@@ -353,18 +487,14 @@ bool LadderGrid::AddColumn(ColumnMode mode) {
       insertAt.push_back(std::max(currentCol_ - ElementStartOffset(r, currentCol_), BusColumn));
     }
   }
-  ++colCount_;
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    // Exactly one more cell: a row that doubled its room would leave half of it unused.
-    rows_[r].reserve(static_cast<std::size_t>(colCount_));
+  SetColumnCount(colCount_ + 1);
+  for (int r = 0; r < RowCount(); ++r) {
     if (mode == ColumnMode::AtEnd) {
-      rows_[r].emplace_back();
-      ShiftOutputRight(rows_[r]);
+      ShiftOutputRight(r);
     } else {
-      InsertColumnAt(rows_[r], insertAt[r]);
+      InsertColumnAt(r, insertAt[static_cast<std::size_t>(r)]);
     }
   }
-  MarkWhole();
   events_->ColumnsChanged(mode == ColumnMode::AtEnd);
   RequestRepaint();
   return true;
@@ -372,12 +502,13 @@ bool LadderGrid::AddColumn(ColumnMode mode) {
 
 bool LadderGrid::DeleteColumn(int col) {
   if (colCount_ < MinColumns + 1 || col < BusColumn || col > LastColumn()) return false;
+  EditStep step(*this, texts::kStepDeleteColumn);
   const int cursorRow = currentRow_;
   // Every row's element goes before any row shifts: removing a lone lower half of a vertical line
   // reaches into the row above, which must still hold the column being deleted.
   for (int r = 0; r < RowCount(); ++r) RemoveElementAt(r, col);
-  for (Row& row : rows_) row.erase(row.begin() + col);
-  --colCount_;
+  for (int r = 0; r < RowCount(); ++r) EraseCellAt(r, col);
+  SetColumnCount(colCount_ - 1);
   if (col == BusColumn) {
     // Column 4 became the rail: it takes the rail token and loses its vertical-line halves.
     for (int r = 0; r < RowCount(); ++r) {
@@ -387,7 +518,6 @@ bool LadderGrid::DeleteColumn(int col) {
       SetKinds(r, BusColumn, KindToken(EkCommonBus) + kinds);
     }
   }
-  MarkWhole();
   SetCursor(cursorRow, col);
   events_->ColumnsChanged(false);
   RequestRepaint();
@@ -396,12 +526,27 @@ bool LadderGrid::DeleteColumn(int col) {
 }
 
 void LadderGrid::Resize(int rows, int cols) {
-  colCount_ = std::clamp(cols, 1, MaxColumns);
-  rows_.resize(static_cast<std::size_t>(std::clamp(rows, 1, MaxRows)));
-  for (Row& row : rows_) row.resize(static_cast<std::size_t>(colCount_));
-  MarkWhole();
+  const int colCount = std::clamp(cols, 1, MaxColumns);
+  std::vector<Row> resized = rows_;
+  resized.resize(static_cast<std::size_t>(std::clamp(rows, 1, MaxRows)));
+  for (Row& row : resized) row.resize(static_cast<std::size_t>(colCount));
+  ReplaceRows(std::move(resized), colCount);
   ClampEditState();
   RequestRepaint();
+}
+
+void LadderGrid::AssignDiagram(LadderGrid&& source) {
+  EditStep step(*this, texts::kStepReplaceDiagram);
+  events_->ResetEntryAnchor();
+  ReplaceRows(std::move(source.rows_), source.colCount_);
+  source.colCount_ = DefaultColCount;
+  source.rows_.assign(DefaultRowCount, source.NewRow());
+  source.ClampEditState();
+  SetCursor(0, BusColumn);
+  events_->ColumnsChanged(false);
+  events_->DiagramReplaced();
+  RequestRepaint();
+  SelectCursorCell();
 }
 
 // ---- Removal ----
@@ -428,6 +573,7 @@ void LadderGrid::RemoveElementAt(int row, int col) {
 }
 
 void LadderGrid::DeleteSelection() {
+  EditStep step(*this, texts::kStepDelete);
   const TGridRect rect = selection_;
   for (int r = rect.Row1; r <= rect.Row2; ++r) {
     for (int c = rect.Col1; c <= rect.Col2; ++c) RemoveElementAt(r, c);

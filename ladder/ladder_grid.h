@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ladder/kind_tokens.h"
@@ -23,6 +24,8 @@
 #include "program_model/instructions.h"
 
 namespace quarn::ladder {
+
+class EditJournal;
 
 inline constexpr int RowNumberColumn = 0;
 inline constexpr int SpacerColumn = 1;
@@ -110,6 +113,10 @@ class LadderGrid {
   void SetLbl(int row, int col, std::string lbl);
   void SetComment(int row, int col, std::string comment);
   void SetPreview(int row, int col, std::string preview);
+  // Adds "Name;" to the cell's Preview layer.
+  void AppendPreview(int row, int col, std::uint8_t kind);
+  // Empties the Preview layer of every cell of the row (no row outside the grid).
+  void ClearRowPreview(int row);
   void SetCell(int row, int col, std::string text, TLDMLayers layers);
   // Appends "Name;" / puts it in front (vertical-line tokens go in front, the rest at the end).
   void AppendKind(int row, int col, std::uint8_t kind);
@@ -147,6 +154,10 @@ class LadderGrid {
   bool DeleteColumn(int col);
   // Sets the size for a diagram being read; kept cells stay, new cells are empty (no rail).
   void Resize(int rows, int cols);
+  // Takes the size and the cells of a diagram made in a grid of its own (drawn from IL) in
+  // place of this one's; the cursor goes to (row 0, column 3) and the view is told. The source
+  // is left as ClearLadder leaves a grid.
+  void AssignDiagram(LadderGrid&& source);
 
   // Removes every element touched by the selection, as the Delete key does: a multi-cell
   // element goes as a whole and the other half of a vertical line in a selected cell goes too.
@@ -188,6 +199,24 @@ class LadderGrid {
   // so that they are there when the scan reaches them. Changes nothing; any row may be named.
   void PrefetchRow(int row) const;
 
+  // ---- Edits ----
+  // An attached journal records every change of the cells, rows and columns, step by step, for
+  // undo and redo. Set by the journal itself; a grid has at most one.
+  EditJournal* Journal() const { return journal_.Attached; }
+  // Opens an edit step for its lifetime: the changes made meanwhile undo as one, under the name
+  // ("Place MOV"). Steps opened inside an open step join it. Every editing operation opens one.
+  class EditStep {
+   public:
+    // The name is the two texts joined ("Place " and "MOV"), made only when a journal listens.
+    EditStep(LadderGrid& grid, std::string_view name, std::string_view detail = {});
+    ~EditStep();
+    EditStep(const EditStep&) = delete;
+    EditStep& operator=(const EditStep&) = delete;
+
+   private:
+    LadderGrid& grid_;
+  };
+
   // ---- Changed cells ----
   // What changed since the last TakeChanges, for a view that repaints only that: the bounding
   // rectangle of the cells whose content changed, or the whole grid after its size changed or
@@ -218,12 +247,17 @@ class LadderGrid {
   };
 
  private:
+  friend class EditJournal;
+
   // What the compiler and the view read for every cell (kinds as a mask, the element it stands
   // for, the display text) sits in the row itself, so a scan over a large diagram walks rows in
   // order instead of chasing a pointer per cell; the layer texts are read far less often.
   struct Cell {
     KindMask mask = 0;
     std::uint16_t instruction = 0;  // index into the catalogue; 0 is the placeholder
+    // The Preview layer holds something: clearing a row's preview need not look into each
+    // cell's layers.
+    bool preview = false;
     std::string text;
     std::unique_ptr<TLDMLayers> layers;  // null until a layer is first set
 
@@ -238,14 +272,24 @@ class LadderGrid {
 
   Cell* CellAt(int row, int col);
   const Cell* CellAt(int row, int col) const;
-  TLDMLayers& Writable(int row, int col);
+  // The cell about to change, told to the journal first; null outside the grid.
+  Cell* EditableCell(int row, int col);
+  // The layers of a cell, made when it has none.
+  static TLDMLayers& Writable(Cell& cell);
+  // The changes of structure, each told to the journal.
+  void InsertRowAt(int index, Row row);
+  void EraseRowAt(int index);
+  void InsertCellAt(int row, int col, Cell cell);
+  void EraseCellAt(int row, int col);
+  void SetColumnCount(int count);
+  void ReplaceRows(std::vector<Row> rows, int colCount);
   // Recomputes the mask and the element from the kinds and the text after either changed.
   static void Refresh(Cell& cell);
   static Cell RailCell();
   Row NewRow() const;
   void ClampEditState();
-  void ShiftOutputRight(Row& row);
-  void InsertColumnAt(Row& row, int at);
+  void ShiftOutputRight(int row);
+  void InsertColumnAt(int row, int at);
   void RemoveElementAt(int row, int col);
   void ClearCellTexts(int row, int col, bool keepRail);
   void MarkChanged(int row, int col);
@@ -260,6 +304,17 @@ class LadderGrid {
   LadderEvents* events_;
   int updateDepth_ = 0;
   bool repaintPending_ = false;
+  // The journal belongs to one grid object: a copy or a moved-to grid starts without one.
+  struct JournalLink {
+    EditJournal* Attached = nullptr;
+    int StepDepth = 0;
+    JournalLink() = default;
+    JournalLink(const JournalLink&) noexcept {}
+    JournalLink& operator=(const JournalLink&) noexcept { return *this; }
+    ~JournalLink() = default;
+  };
+  JournalLink journal_;
+
   // A grid assigned from another has every cell replaced: its view repaints it whole.
   struct ChangeRecord {
     Changes Pending;

@@ -60,6 +60,8 @@ inline constexpr std::string_view kVerticalsAtRight = "Vericals at right";
 inline constexpr std::string_view kSaveToFile = "Save To File";
 inline constexpr std::string_view kReadFromFile = "Read From File";
 inline constexpr std::string_view kCompileLdToIl = "Compile LD to IL";
+inline constexpr std::string_view kIlToLd = "IL to LD";
+inline constexpr std::string_view kMenuExport = "Export...";
 inline constexpr std::string_view kPrint = "Print";
 inline constexpr std::string_view kChangeInstruction = "Change Instruction";
 inline constexpr std::string_view kOk = "Ok";
@@ -95,9 +97,15 @@ inline constexpr std::string_view kHintPrint = "Print the diagram";
 inline constexpr std::string_view kHintSave = "Save the diagram to an LD file";
 inline constexpr std::string_view kHintRead = "Read a diagram from an LD file";
 inline constexpr std::string_view kHintCompile = "Compile the diagram into the instruction list";
+inline constexpr std::string_view kHintIlToLd = "Draw the instruction list as a ladder diagram";
+inline constexpr std::string_view kHintExport =
+    "Save the diagram as printed pages (PDF) or as one picture (PNG, SVG)";
 inline constexpr std::string_view kLadderFileFilter = "Ladder diagrams (*.ld)";
 inline constexpr std::string_view kAllFilesFilter = "All files (*)";
 inline constexpr std::string_view kPdfFilter = "PDF files (*.pdf)";
+inline constexpr std::string_view kExportFilters =
+    "PDF files (*.pdf);;PNG pictures (*.png);;SVG pictures (*.svg)";
+inline constexpr std::string_view kExportTitle = "Export";
 
 // The add-element dialog.
 inline constexpr std::string_view kAddElementCaption = "...";
@@ -124,6 +132,31 @@ inline constexpr std::string_view kFileError = "File error: ";    // + file name
 inline constexpr std::string_view kLineErrorStart = "Line ";      // + 0-based line index
 inline constexpr std::string_view kLineErrorMiddle = " error: ";  // + the line
 inline constexpr std::string_view kLineErrorEnd = "! Continue?";
+
+// Undo and redo: the Edit menu shows "Undo " or "Redo " and the name of the edit step.
+inline constexpr std::string_view kUndoPrefix = "Undo ";
+inline constexpr std::string_view kRedoPrefix = "Redo ";
+inline constexpr std::string_view kStepPlace = "Place ";  // + mnemonic
+inline constexpr std::string_view kStepHorizontalLine = "Horizontal Line";
+inline constexpr std::string_view kStepVerticalLine = "Vertical Line";
+inline constexpr std::string_view kStepInversion = "Place INV";
+inline constexpr std::string_view kStepDelete = "Delete";
+inline constexpr std::string_view kStepDeleteInstruction = "Delete Instruction";
+inline constexpr std::string_view kStepDeleteAllLinks = "Delete All Links";
+inline constexpr std::string_view kStepDeleteVerticalLines = "Delete Vertical Lines";
+inline constexpr std::string_view kStepDeleteHorizontalLine = "Delete Horizontal Line";
+inline constexpr std::string_view kStepAppendRow = "Append Row";
+inline constexpr std::string_view kStepInsertRow = "Insert Row";
+inline constexpr std::string_view kStepDeleteRow = "Delete Row";
+inline constexpr std::string_view kStepAddColumn = "Add Column";
+inline constexpr std::string_view kStepDeleteColumn = "Delete Column";
+inline constexpr std::string_view kStepClear = "Clear";
+inline constexpr std::string_view kStepPaste = "Paste";
+inline constexpr std::string_view kStepChange = "Change ";  // + the new mnemonic
+inline constexpr std::string_view kStepReadFile = "Read File";
+inline constexpr std::string_view kStepReplaceDiagram = "Replace Diagram";
+// Changes made outside any named step (a caller that set cells directly).
+inline constexpr std::string_view kStepEdit = "Edit";
 
 // Register annotation of MOV / DMOV boxes.
 inline constexpr std::string_view kSetPrefix = "Set ";

@@ -31,10 +31,12 @@ bool LadderEditor::CanPlaceLine(int row, int col, std::uint8_t kind, bool showMe
 }
 
 bool LadderEditor::AddHorizontalLine(int row, int col) {
+  LadderGrid::EditStep step(grid_, texts::kStepHorizontalLine);
   ClearPreviewRow(row);
   if (!CanPlaceLine(row, col, EkHLine, true)) return false;
   std::string kinds = grid_.LinkSkeleton(row, col);
-  grid_.SetKinds(row, col, kinds + KindToken(EkHLine));
+  kinds += KindToken(EkHLine);
+  grid_.SetKinds(row, col, std::move(kinds));
   grid_.SetText(row, col, {});
   if (col < grid_.LastColumn()) {
     PreviewHorizontalLine(row, col + 1);
@@ -48,6 +50,7 @@ bool LadderEditor::AddHorizontalLine(int row, int col) {
 }
 
 bool LadderEditor::AddVerticalLine(int row, int col) {
+  LadderGrid::EditStep step(grid_, texts::kStepVerticalLine);
   const int at = verticalsAtRight_ ? col + 1 : col;
   ClearPreviewRow(grid_.CurrentRow());
   // The rail already joins every row, and the last column belongs to the outputs.
@@ -68,6 +71,7 @@ bool LadderEditor::AddVerticalLine(int row, int col) {
 
 bool LadderEditor::AddInversion(int row, int col) {
   if (!grid_.Contains(row, col) || col <= BusColumn) return false;
+  LadderGrid::EditStep step(grid_, texts::kStepInversion);
   if (col == grid_.LastColumn() && !grid_.AddColumn(ColumnMode::AtEnd)) {
     Message(texts::kNoSpaceForElement);
     return false;
@@ -84,6 +88,7 @@ bool LadderEditor::AddInversion(int row, int col) {
 // ---- Removal ----
 
 void LadderEditor::DeleteInstruction() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteInstruction);
   const int row = grid_.CurrentRow();
   const int start = grid_.CurrentCol() - grid_.ElementStartOffset(row, grid_.CurrentCol());
   const int operands = grid_.IsMultiCellStart(row, start)
@@ -101,6 +106,7 @@ void LadderEditor::DeleteInstruction() {
 }
 
 void LadderEditor::DeleteVerticalLines() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteVerticalLines);
   const int row = grid_.CurrentRow();
   const int col = grid_.CurrentCol();
   grid_.RemoveKind(row, col, EkVLine1);
@@ -111,11 +117,13 @@ void LadderEditor::DeleteVerticalLines() {
 }
 
 void LadderEditor::DeleteAllLinks() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteAllLinks);
   grid_.RemoveKind(grid_.CurrentRow(), grid_.CurrentCol(), EkHLine);
   DeleteVerticalLines();
 }
 
 void LadderEditor::DeleteHorizontalLine() {
+  LadderGrid::EditStep step(grid_, texts::kStepDeleteHorizontalLine);
   grid_.RemoveKind(grid_.CurrentRow(), grid_.CurrentCol(), EkHLine);
   grid_.RequestRepaint();
 }
@@ -123,25 +131,24 @@ void LadderEditor::DeleteHorizontalLine() {
 // ---- Hover preview ----
 
 void LadderEditor::AddPreviewToken(int row, int col, std::uint8_t kind) {
-  if (grid_.Contains(row, col))
-    grid_.SetPreview(row, col, grid_.Layers(row, col).Preview + KindToken(kind));
+  grid_.AppendPreview(row, col, kind);
 }
 
 void LadderEditor::ClearPreviewRow(int row) {
-  for (int col = 0; col < grid_.ColCount(); ++col) {
-    if (!grid_.Layers(row, col).Preview.empty()) grid_.SetPreview(row, col, {});
-  }
+  if (hoverPreview_) grid_.ClearRowPreview(row);
   grid_.SetPreviewOk(true);
   grid_.RequestRepaint();
 }
 
 void LadderEditor::PreviewHorizontalLine(int row, int col) {
+  if (!hoverPreview_) return;
   if (!CanPlaceLine(row, col, EkHLine, false)) grid_.SetPreviewOk(false);
   AddPreviewToken(row, col, EkHLine);
   grid_.RequestRepaint();
 }
 
 void LadderEditor::PreviewVerticalLine(int row, int col) {
+  if (!hoverPreview_) return;
   const int at = verticalsAtRight_ ? col + 1 : col;
   if (at <= BusColumn || at >= grid_.LastColumn()) return;
   if (!CanPlaceLine(row, at, EkVLine1, false) || !CanPlaceLine(row + 1, at, EkVLine2, false)) {
@@ -153,7 +160,7 @@ void LadderEditor::PreviewVerticalLine(int row, int col) {
 }
 
 void LadderEditor::PreviewInstruction(const TInstructions& instruction) {
-  if (instruction.ApiNumber == 0) return;
+  if (instruction.ApiNumber == 0 || !hoverPreview_) return;
   const int cells = CellCount(instruction);
   const int row = grid_.CurrentRow();
   const int col = grid_.CurrentCol();

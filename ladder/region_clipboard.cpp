@@ -59,6 +59,7 @@ bool RegionClipboard::PasteRegion(LadderGrid& grid) {
   const int col0 = grid.CurrentCol();
   // Pasting is offered only from the rail on.
   if (col0 < BusColumn) return false;
+  LadderGrid::EditStep step(grid, texts::kStepPaste);
   const int rows = static_cast<int>(buffer_.Cells.size());
   const int cols = rows > 0 ? static_cast<int>(buffer_.Cells.front().size()) : 0;
   if (buffer_.HasOutput && buffer_.OriginCol != col0) {

@@ -60,6 +60,8 @@ bool TMotorBlocks::AddParameterBlock(std::string_view caption, std::string_view 
   const TInstructions instruction = BlockInstruction(caption, row);
   if (instruction.ApiNumber == 0) return false;
 
+  // The rows, wires and instructions of a block undo as one edit.
+  LadderGrid::EditStep step(grid, texts::kStepBlock, caption);
   LadderGrid::UpdateGuard updates(grid);
   if (entry_.Enabled() && joint_ && entry_.SameAsLast() && entry_.Anchored()) {
     if (!grid.InsertRow()) return false;
@@ -108,6 +110,7 @@ bool TMotorBlocks::AddInterruption(const program_model::TSingleInterruption& ent
   const TInstructions instruction = FindInstructionByMnemonic(entry.Mnemonic);
   if (instruction.ApiNumber == 0) return false;
   LadderGrid& grid = editor_.Grid();
+  LadderGrid::EditStep step(grid, texts::kStepBlock, entry.Caption);
   LadderGrid::UpdateGuard updates(grid);
   if (entry.Kind < kSingleInstruction) {
     AddHandler(number);

@@ -52,6 +52,8 @@ inline constexpr std::array<std::string_view, 4> kErrorHandlingBoxes = {
 // ---- Motor-control blocks ----
 
 inline constexpr std::string_view kImpossibleToPlace = "Impossible to place the instruction here";
+// The name of a block in the Edit menu: "Undo Block ACCEL".
+inline constexpr std::string_view kStepBlock = "Block ";
 inline constexpr std::string_view kNoContact = "None";
 inline constexpr std::string_view kEntryCaption = "Entry condition - ";
 inline constexpr std::string_view kEntryCaptionNone = "Entry condition - none";

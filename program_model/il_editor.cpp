@@ -222,6 +222,9 @@ int InstructionLine(const std::vector<std::string>& program, int instruction) {
   return -1;
 }
 
+// The refusal of a larger file names the bound.
+static_assert(kMaxProgramFileBytes == std::size_t{16} << 20);
+
 ProgramFile ReadProgramFile(const std::string& path) {
   TFileBytes file = ReadFileBounded(path, kMaxProgramFileBytes);
   switch (file.Status) {

@@ -47,11 +47,13 @@ inline constexpr std::string_view kFileFilterPdf = "PDF files (*.pdf)";
 inline constexpr std::string_view kPdfSuffix = "pdf";
 
 // File failures. Reading refuses what cannot be a program text rather than filling the list with
-// it; saving goes through a temporary file so a failed save leaves the old file as it was.
-inline constexpr std::string_view kFileNotFound = "File not found: ";
-inline constexpr std::string_view kFileNotAFile = "Not a regular file: ";
-inline constexpr std::string_view kFileTooLarge = "The file is too large for a program: ";
-inline constexpr std::string_view kFileUnreadable = "Can not read file ";
+// it; saving goes through a temporary file so a failed save leaves the old file as it was. Each
+// reading failure opens with "File error: " as the ladder file's do, then says why and names it.
+inline constexpr std::string_view kFileNotFound = "File error: not found: ";
+inline constexpr std::string_view kFileNotAFile = "File error: not a regular file: ";
+inline constexpr std::string_view kFileTooLarge =
+    "File error: larger than 16 MB, too large for a program: ";
+inline constexpr std::string_view kFileUnreadable = "File error: can not read ";
 inline constexpr std::string_view kFileNotSaved = "Can not save the program to file ";
 inline constexpr std::string_view kFileErrorTitle = "Program file";
 inline constexpr std::string_view kPrintFailed = "Can not print to file ";
@@ -62,6 +64,7 @@ inline constexpr std::string_view kServiceProgram = "Service program";
 inline constexpr std::string_view kReadProtection = "Read protection";
 inline constexpr std::string_view kUpload = "Upload";
 inline constexpr std::string_view kRead = "Read";
+inline constexpr std::string_view kDebug = "Debug";
 inline constexpr std::string_view kProgramReading = "Program is reading, wait...";
 inline constexpr std::string_view kCommandsCount = "Commands: ";
 inline constexpr std::string_view kCancelReading = "Cancel";

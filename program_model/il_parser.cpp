@@ -169,10 +169,13 @@ CheckResult CheckIlLine(std::string_view line) {
 }
 
 std::string_view CommandText(std::string_view line) {
-  std::size_t end = line.find("//");
-  const std::size_t semicolon = line.find(';');
-  if (semicolon < end) end = semicolon;
-  return line.substr(0, end);
+  // One pass for both comment marks: every line of a program is read here.
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == ';' || (line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
 }
 
 std::string WrongLinePrefix(int code) {

@@ -21,6 +21,18 @@ constexpr int kQuietTicksBeforeClearing = 3;
 constexpr int kFailuresBeforeGivingUp = 3;
 constexpr int kMinPollInterval = 100;
 
+constexpr std::uint16_t kRunStopInput = 0xF001;
+constexpr std::uint16_t kFirstDebugRegister = 0x6000;
+constexpr std::uint16_t kLastDebugRegister = 0x62FF;
+
+// The debugger's registers (operands, session, breakpoints), and the run/stop input its look
+// depends on.
+bool IsDebugAnswer(const TAcceptedAnswer& answer) {
+  if (answer.Function == kReadInputs && answer.Address == kRunStopInput) return true;
+  return IsReadFunction(answer.Function) && answer.Address >= kFirstDebugRegister &&
+         answer.Address <= kLastDebugRegister;
+}
+
 std::uint8_t ClampDeviceId(int id) {
   return static_cast<std::uint8_t>(std::clamp(id, kMinDeviceId, kMaxDeviceId));
 }
@@ -75,7 +87,10 @@ TPortOpenResult TConnectionSession::Connect(const std::string& port, int deviceI
 
 void TConnectionSession::Disconnect() { CloseAndReset(); }
 
-void TConnectionSession::CloseAndReset() {
+void TConnectionSession::CloseAndReset(bool linkLost) {
+  // Debugging ends first, while its last command can still go out.
+  // debug_ is written on the UI thread only, where this runs.
+  if (debug_ != nullptr && port_.IsOpen()) debug_->BeforeDisconnect(linkLost);
   SetTimers(false, false);
   modbus_.Disconnected();
   port_.Close();
@@ -97,6 +112,11 @@ void TConnectionSession::ShowConnection() {
   view.PortSelectorEnabled = !view.Connected;
   view.ModelSelectorEnabled = !view.Connected;
   events_.ConnectionChanged(view);
+}
+
+void TConnectionSession::SetDebugLink(TDebugLink* debug) {
+  std::lock_guard lock(debug_mutex_);
+  debug_ = debug;
 }
 
 void TConnectionSession::SetDeviceId(int deviceId) { device_id_ = ClampDeviceId(deviceId); }
@@ -194,7 +214,7 @@ void TConnectionSession::ResetTimerTick() {
 
 void TConnectionSession::LinkFailed(const std::string& status) {
   if (!port_.IsOpen()) return;
-  CloseAndReset();
+  CloseAndReset(true);
   // The list that failed ended without a result line of its own; the line must not go on
   // saying how an earlier list went.
   events_.ResultLine(std::string(texts::kResultFailed), TLampColour::Red);
@@ -208,6 +228,7 @@ void TConnectionSession::IdentificationFinished() {
     Mark(changes, TStateField::Breakpoints);
     return changes;
   }());
+  if (debug_ != nullptr) debug_->BreakpointsRead();
 }
 
 void TConnectionSession::RefuseController(const std::string& message) {
@@ -227,6 +248,10 @@ void TConnectionSession::AnswerAccepted(const TAcceptedAnswer& answer) {
   collector_.TakeAnswer(answer);
   if (answer.Function == kReadInputRegisters) CheckIdentification(answer, previous_hardware);
   if (changes.any()) PostState(changes);
+  if (IsDebugAnswer(answer)) {
+    std::lock_guard lock(debug_mutex_);
+    if (debug_ != nullptr) debug_->DebugAnswer(answer);
+  }
   if (answer_observer_) answer_observer_(answer);
 }
 

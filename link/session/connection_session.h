@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "link/device/device_description.h"
@@ -29,6 +30,20 @@
 #include "link/session/reading_collector.h"
 
 namespace quarn::link {
+
+// What the connection tells a debugger attached to it.
+class TDebugLink {
+ public:
+  virtual ~TDebugLink() = default;
+  // Every accepted answer of a debug register (0x6000-0x62FF) or of the run/stop input, after
+  // the state model took it. Link worker thread.
+  virtual void DebugAnswer(const TAcceptedAnswer& answer) = 0;
+  // The connection is about to close; `linkLost` when the controller stopped answering (nothing
+  // can be sent any more). UI thread, while the port is still open.
+  virtual void BeforeDisconnect(bool linkLost) = 0;
+  // The identification has read the breakpoints. UI thread.
+  virtual void BreakpointsRead() = 0;
+};
 
 // The device addresses the connection takes; others are brought into this range.
 inline constexpr int kMinDeviceId = 1;
@@ -53,6 +68,10 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   void SetAnswerObserver(std::function<void(const TAcceptedAnswer&)> observer) {
     answer_observer_ = std::move(observer);
   }
+
+  // The debugger, or nullptr. Once this returns, no call reaches a debugger set before: detach
+  // it so before it goes.
+  void SetDebugLink(TDebugLink* debug);
 
   // Opens `port` with the controller's line settings and starts the identification (unless
   // `identify` is false: the selected model is then kept, as for tools that read registers by
@@ -111,7 +130,7 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   void AnswerAccepted(const TAcceptedAnswer& answer) override;
 
  private:
-  void CloseAndReset();
+  void CloseAndReset(bool linkLost = false);
   void RefuseController(const std::string& message);
   void CheckIdentification(const TAcceptedAnswer& answer, std::uint32_t previousHardware);
   void SetTimers(bool stateTimer, bool resetTimer);
@@ -128,6 +147,9 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   TRenewComPortList* refresher_ = nullptr;
   std::function<void()> on_disconnect_;
   std::function<void(const TAcceptedAnswer&)> answer_observer_;
+  // Guards debug_ while an answer is handed to it, so that detaching waits for that call.
+  std::mutex debug_mutex_;
+  TDebugLink* debug_ = nullptr;
   std::uint8_t device_id_ = 1;
   int model_index_ = 0;
   TTimerView timers_;

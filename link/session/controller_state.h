@@ -193,6 +193,7 @@ struct TAcceptedAnswer {
   std::int32_t Value = 0;          // LastValue
   std::uint8_t ExpectedCount = 0;  // coils, inputs or registers asked for
   TReqResArray Bytes;              // id, function, byte count or address, data (no LRC)
+  std::string Label;               // the request's Label: tells its caller where the value goes
 };
 
 // Major and minor of a firmware or boot-loader version word.

@@ -159,6 +159,11 @@ std::uint64_t TModBus::SendCommandList(std::uint8_t deviceId, const std::string&
   return StartJob(true, deviceId, label, list, TChainStep::None);
 }
 
+std::uint64_t TModBus::SendPollList(std::uint8_t deviceId, const std::string& label,
+                                    const TRegistersArray& list) {
+  return StartJob(false, deviceId, label, list, TChainStep::None);
+}
+
 bool TModBus::SendNamedReads(std::uint8_t deviceId, const std::string& label,
                              const TDC_Records_Array& records) {
   std::optional<TRegistersArray> list = NamedReadsList(records);
@@ -270,16 +275,20 @@ void TModBus::WorkerLoop() {
   }
 }
 
-// The list to run next: the one in the command slot, once no list pushed aside still runs.
+// The list to run next: the one in the command slot, once no list pushed aside still runs. A
+// list pushed aside before the worker took it up runs first (a state poll then ends at once, a
+// command list runs to its end), or the list that pushed it would wait for it for ever.
 std::shared_ptr<TModBus::TJob> TModBus::NextJob(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] {
-    return closing_ || (command_slot_ && !command_slot_->Started && !displaced_slot_);
+  const auto waiting = [](const std::shared_ptr<TJob>& job) { return job && !job->Started; };
+  changed_.wait(lock, [&] {
+    return closing_ || waiting(displaced_slot_) || (waiting(command_slot_) && !displaced_slot_);
   });
   if (closing_) return nullptr;
-  command_slot_->Started = true;
-  running_ = command_slot_;
+  const std::shared_ptr<TJob>& next = waiting(displaced_slot_) ? displaced_slot_ : command_slot_;
+  next->Started = true;
+  running_ = next;
   frame_cancelled_ = running_->Cancelled.load();
-  return command_slot_;
+  return next;
 }
 
 void TModBus::RunAndFinish(const std::shared_ptr<TJob>& job) {
@@ -381,7 +390,7 @@ TModBus::TJobEnd TModBus::RunRequest(TJob& job, std::size_t index, int& tries, b
   if (record.ResponseFunction != request.Function) {
     return Fail(job, texts::kModbusResponseError, index, 0);
   }
-  Dispatch();
+  Dispatch(request);
   if (request.WaitForValue && record.LastValue != request.ExpectedValue) {
     if (!request.RepeatUntilEqual) return Fail(job, texts::kTransferNotFinished, index, 0);
     ShowProgress(job);
@@ -407,7 +416,7 @@ TModBus::TJobEnd TModBus::Fail(TJob& job, std::string_view text, std::size_t ind
   return TJobEnd::Error;
 }
 
-void TModBus::Dispatch() {
+void TModBus::Dispatch(const TRWmbrReg& request) {
   if (sink_ == nullptr) return;
   const TExchangeRecord& record = exchange_.Record();
   TAcceptedAnswer answer;
@@ -416,6 +425,7 @@ void TModBus::Dispatch() {
   answer.Value = record.LastValue;
   answer.ExpectedCount = record.ExpectedCount;
   answer.Bytes = record.ResponseBytes;
+  answer.Label = request.Label;
   sink_->AnswerAccepted(answer);
 }
 

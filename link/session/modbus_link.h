@@ -103,6 +103,10 @@ class TModBus {
   // WaitForList.
   std::uint64_t SendCommandList(std::uint8_t deviceId, const std::string& label,
                                 const TRegistersArray& list);
+  // The same for a state poll: refused (0) while any list exists, pushed aside by every command
+  // list. Monitors that read the controller beside the user's commands send their lists so.
+  std::uint64_t SendPollList(std::uint8_t deviceId, const std::string& label,
+                             const TRegistersArray& list);
   // Waits until list `id` has ended (or been dropped); false when `limit` ran out or `stop`
   // said so first (WakeWaiters has it asked again). Any thread but the UI thread.
   bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, TListOutcome& outcome,
@@ -167,7 +171,7 @@ class TModBus {
   void ExpireWaitingCommand();
   bool StopCheck(const TJob& job) const;
   bool Closing() const { return closing_; }
-  void Dispatch();
+  void Dispatch(const TRWmbrReg& request);
 
   void ShowProgress(const TJob& job);
   void SetStatus(const std::string& text);

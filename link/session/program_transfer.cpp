@@ -391,6 +391,7 @@ bool TProgramTransfer::ReadPackets(TProgramKind kind, std::uint8_t deviceId,
         return false;
       }
       result.Lines.push_back(decoded.Decoded.Text);
+      result.Instructions.push_back(decoded.Decoded);
       const int count = ++result.Decoded;
       session_.Relay().Post([count](TLinkEvents& events) { events.CommandsRead(count); });
       if (decoded.EndReached) {
@@ -479,6 +480,7 @@ void TProgramTransfer::Finish(TProgramKind kind, TDownloadResult result) {
     events.ProgramRead(lines);
     events.ReadingPanel(false);
   });
+  if (on_finish_) session_.Relay().PostTask(on_finish_);
 }
 
 }  // namespace quarn::link

@@ -23,6 +23,7 @@
 #include "link/session/connection_session.h"
 #include "link/session/held_program.h"
 #include "link/session/reading_collector.h"
+#include "program_model/program_code.h"
 
 namespace quarn::link {
 
@@ -46,6 +47,8 @@ struct TDownloadResult {
   bool AnySectorData = false;
   std::string Message;             // the step message that ended the reading, if any
   std::vector<std::string> Lines;  // what the IL list was filled with
+  // The decoded commands in program order, with their watchable operands (the debugger's).
+  std::vector<program_model::TDebugInstruction> Instructions;
 
   // Everything the controller reported was read and decoded: only then is a download a
   // success. A complete reading whose count falls short still fills the list, with comment
@@ -88,6 +91,9 @@ class TProgramTransfer {
 
   // While debugging is active a download says that debugging is impossible, and stops it.
   void SetDebugging(bool active) { debugging_ = active; }
+  // Runs on the UI thread after each download has filled the list (after ProgramRead). Set it
+  // while no download runs.
+  void SetFinishListener(std::function<void()> listener) { on_finish_ = std::move(listener); }
 
   // The instructions the controller holds in the slot, as far as this connection has seen: the
   // last upload that reached its end, or the last download that read and converted every one.
@@ -122,6 +128,7 @@ class TProgramTransfer {
   // Set while a read-back runs: its result goes there instead of the IL list.
   std::function<void(const TDownloadResult&)> read_back_;
   THeldProgram held_;
+  std::function<void()> on_finish_;
   std::thread reader_;
 };
 

@@ -88,7 +88,7 @@ TEST_F(CliCheck, UsageAndFileErrors) {
   EXPECT_NE(missing.err.find("/nonexistent/prog.il"), std::string::npos);
   const CliRun folder = RunWith({"check", "/"});
   EXPECT_EQ(folder.code, ExitUsage);
-  EXPECT_NE(folder.err.find("cannot read /"), std::string::npos);
+  EXPECT_NE(folder.err.find("File error: /"), std::string::npos);
 }
 
 // What no program file is, the readers refuse without reading it: devices that never end, a
@@ -103,8 +103,8 @@ TEST_F(CliCheck, SpecialAndOversizedFilesAreRefused) {
     std::string err;
   };
   const Case cases[] = {
-      {{"check", "/dev/zero"}, "quarn-cli: cannot read /dev/zero: not a regular file\n"},
-      {{"check", large}, "quarn-cli: cannot read " + large + ": larger than 16 MB\n"},
+      {{"check", "/dev/zero"}, "quarn-cli: File error: /dev/zero: not a regular file\n"},
+      {{"check", large}, "quarn-cli: File error: " + large + ": larger than 16 MB\n"},
       {{"ld-check", "/dev/zero"}, "File error: /dev/zero\n"},
       {{"ld-check", huge}, "File error: " + huge + "\n"},
       {{"compile", huge}, "File error: " + huge + "\n"},
@@ -217,11 +217,13 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"catalogue", "catalogue"},
       {"ld-check", "ld-check FILE"},
       {"compile", "compile [--trace FILE] FILE.ld"},
+      {"il-to-ld", "il-to-ld [--model NAME] FILE.il"},
       {"info", "info --port PATH [OPTIONS]"},
       {"upload", "upload --port PATH [OPTIONS] FILE"},
       {"download", "download --port PATH [OPTIONS]"},
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
+      {"debug", "debug --port PATH [OPTIONS] SCRIPT"},
       {"verify", "verify --port PATH [OPTIONS] FILE"},
       {"motor", "motor --port PATH [OPTIONS] ACTION [ARG...]"},
       {"simulate", "simulate [OPTIONS] FILE"},

@@ -9,26 +9,16 @@
 #include "compiler/compile_command.h"
 #include "ladder/ladder_file.h"
 #include "tests/compiler/diagram_builder.h"
+#include "tests/support/cli_run.h"
 #include "tools/quarn-cli/cli.h"
 
 namespace quarn::compiler {
 namespace {
 
+using test_support::CliRun;
+using test_support::RunCli;
+
 using testing::Diagram;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(const cli::Args& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  cli::Io io{out, err};
-  const int status = cli::RunCli(args, io);
-  return {status, out.str(), err.str()};
-}
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
 

@@ -15,16 +15,17 @@
 
 namespace quarn::compiler::testing {
 
-// Counts the entry-anchor resets; everything else is silent.
+// Counts the entry-anchor resets and answers questions alike; everything else is silent.
 class RecordingEvents final : public ladder::LadderEvents {
  public:
   void ShowMessage(std::string_view text) override { lastMessage = std::string(text); }
-  bool AskQuestion(std::string_view, ladder::QuestionKind) override { return false; }
+  bool AskQuestion(std::string_view, ladder::QuestionKind) override { return answer; }
   void Repaint() override {}
   void ResetEntryAnchor() override { ++anchorResets; }
 
   int anchorResets = 0;
   std::string lastMessage;
+  bool answer = false;  // to every question
 };
 
 class Diagram {

@@ -15,16 +15,31 @@ using program_model::ElementKindCode;
 using Inputs = std::map<std::string, bool>;
 using Outputs = std::map<std::string, bool>;
 
-std::vector<std::string> SplitTabs(const std::string& line) {
+// Fields are separated by tabs, or by blanks in hand-written lines and labels ("P 5").
+std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> parts;
   std::stringstream stream(line);
   std::string part;
-  while (std::getline(stream, part, '\t')) parts.push_back(part);
+  while (stream >> part) parts.push_back(part);
   return parts;
 }
 
+std::string JoinFields(const std::vector<std::string>& parts) {
+  std::string line;
+  for (const std::string& part : parts) (line.empty() ? line : line += '\t') += part;
+  return line;
+}
+
 bool IsComparison(std::string_view mnemonic) {
-  return mnemonic.find_first_of("=<>") != std::string_view::npos;
+  return mnemonic.find_first_of("=<>&|^") != std::string_view::npos;
+}
+
+// Instructions that take no condition (END, FEND, SRET ...) drive nothing to compare.
+bool StandsAlone(std::string_view mnemonic) {
+  for (std::string_view name : {"SRET", "IRET", "FOR", "NEXT", "EI", "DI", "END", "FEND", "NOP"}) {
+    if (mnemonic == name) return true;
+  }
+  return false;
 }
 
 // "LD=", "AND=", "OR=" -> "="; "DLD<" -> "D<".
@@ -49,13 +64,24 @@ struct Cell {
 
 class LadderModel {
  public:
-  explicit LadderModel(const ladder::LadderGrid& grid) : grid_(grid) {}
-
-  void CollectInputs(std::set<std::string>& inputs) const {
+  // The input and output names of the cells are made once: the diagram is evaluated for every
+  // combination of inputs.
+  explicit LadderModel(const ladder::LadderGrid& grid) : grid_(grid) {
+    const std::size_t cells =
+        static_cast<std::size_t>(grid.RowCount()) * static_cast<std::size_t>(grid.ColCount());
+    keys_.resize(cells);
+    outputLines_.resize(cells);
     for (int r = 0; r < grid_.RowCount(); ++r) {
       for (int c = ladder::BusColumn; c < grid_.ColCount(); ++c) {
-        if (const std::string key = InputKey(r, c); !key.empty()) inputs.insert(key);
+        keys_[Index(r, c)] = MakeInputKey(r, c);
+        outputLines_[Index(r, c)] = MakeOutputLine(r, c);
       }
+    }
+  }
+
+  void CollectInputs(std::set<std::string>& inputs) const {
+    for (const std::string& key : keys_) {
+      if (!key.empty()) inputs.insert(key);
     }
   }
 
@@ -78,7 +104,24 @@ class LadderModel {
  private:
   bool Has(int r, int c, std::uint8_t kind) const { return grid_.HasKind(r, c, kind); }
 
-  std::string InputKey(int r, int c) const {
+  std::size_t Index(int r, int c) const {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(grid_.ColCount()) +
+           static_cast<std::size_t>(c);
+  }
+
+  std::string MakeOutputLine(int r, int c) const {
+    if (Has(r, c, program_model::EkOUT)) return "OUT\t" + grid_.Text(r, c);
+    if (!Has(r, c, program_model::EkInstrStart) || StandsAlone(grid_.Text(r, c))) return {};
+    std::string line = grid_.Text(r, c);
+    for (int i = c + 1;
+         i < grid_.ColCount() && grid_.IsMultiCellPart(r, i) && !grid_.IsMultiCellStart(r, i);
+         ++i) {
+      (line += '\t') += grid_.Text(r, i);
+    }
+    return line;
+  }
+
+  std::string MakeInputKey(int r, int c) const {
     const std::string& text = grid_.Text(r, c);
     if (Has(r, c, program_model::EkLD) || Has(r, c, program_model::EkLDI)) return text;
     if (Has(r, c, program_model::EkLDP)) return "P " + text;
@@ -105,24 +148,14 @@ class LadderModel {
   }
 
   bool Through(int r, int c, bool in, const Inputs& inputs, Outputs& outputs) const {
-    const std::string key = InputKey(r, c);
+    const std::string& key = keys_[Index(r, c)];
     if (Has(r, c, program_model::EkLDI)) return in && !inputs.at(key);
     if (!key.empty()) return in && inputs.at(key);
     if (Has(r, c, program_model::EkINV)) return !in;
     if (Has(r, c, program_model::EkTransOperand1) || Has(r, c, program_model::EkTransOperand2)) {
       return in;
     }
-    if (Has(r, c, program_model::EkOUT)) {
-      outputs["OUT\t" + grid_.Text(r, c)] = in;
-      return false;
-    }
-    if (Has(r, c, program_model::EkInstrStart) && grid_.Text(r, c) != "END") {
-      std::string line = grid_.Text(r, c);
-      for (int i = c + 1;
-           i < grid_.ColCount() && grid_.IsMultiCellPart(r, i) && !grid_.IsMultiCellStart(r, i);
-           ++i) {
-        (line += '\t') += grid_.Text(r, i);
-      }
+    if (const std::string& line = outputLines_[Index(r, c)]; !line.empty()) {
       outputs[line] = in;
       return false;
     }
@@ -131,20 +164,37 @@ class LadderModel {
   }
 
   const ladder::LadderGrid& grid_;
+  std::vector<std::string> keys_;
+  std::vector<std::string> outputLines_;
 };
 
 // ---- The IL ----
 
+// IL lines split into their fields once; the machine runs them for every combination of inputs.
+struct IlLine {
+  std::string Text;
+  std::vector<std::string> Parts;
+  std::string Key;  // the fields joined by tabs: how an output is named
+};
+
+std::vector<IlLine> SplitProgram(const std::vector<std::string>& il) {
+  std::vector<IlLine> lines;
+  lines.reserve(il.size());
+  for (const std::string& text : il) {
+    IlLine line{text, SplitFields(text), {}};
+    line.Key = JoinFields(line.Parts);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 class IlMachine {
  public:
-  std::string Run(const std::vector<std::string>& il, const Inputs& inputs, Outputs& outputs) {
-    for (const std::string& line : il) {
-      const std::vector<std::string> parts = SplitTabs(line);
-      if (parts.empty()) return "empty line";
-      // A label ("P 5") has a blank between its parts.
-      const std::string op = parts[0].substr(0, parts[0].find(' '));
-      if (std::string error = Step(op, parts, line, inputs, outputs); !error.empty()) {
-        return error + " at \"" + line + "\"";
+  std::string Run(const std::vector<IlLine>& il, const Inputs& inputs, Outputs& outputs) {
+    for (const IlLine& line : il) {
+      if (line.Parts.empty()) return "empty line";
+      if (std::string error = Step(line.Parts[0], line, inputs, outputs); !error.empty()) {
+        return error + " at \"" + line.Text + "\"";
       }
     }
     // A load after an output leaves the finished condition on the block stack, as the
@@ -164,8 +214,9 @@ class IlMachine {
     return op.back() == 'I' ? !value : value;
   }
 
-  std::string Step(const std::string& op, const std::vector<std::string>& parts,
-                   const std::string& line, const Inputs& inputs, Outputs& outputs) {
+  std::string Step(const std::string& op, const IlLine& line, const Inputs& inputs,
+                   Outputs& outputs) {
+    const std::vector<std::string>& parts = line.Parts;
     const auto starts = [&op](std::string_view prefix) { return op.rfind(prefix, 0) == 0; };
     const bool comparison = IsComparison(op);
     if (starts("LD") || (comparison && starts("DLD"))) {
@@ -174,7 +225,7 @@ class IlMachine {
       hasValue_ = true;
       return {};
     }
-    if (op == "P" || op == "I" || op == "END") return {};
+    if (op == "P" || op == "I" || StandsAlone(op)) return {};
     if (!hasValue_) return "no condition loaded";
     if (op == "AND" || op == "ANI" || op == "ANDP" || op == "ANDF" ||
         (comparison && (starts("AND") || starts("DAND")))) {
@@ -195,7 +246,7 @@ class IlMachine {
       acc_ = stack_.back();
       if (op == "MPP") stack_.pop_back();
     } else {
-      outputs[line] = acc_;
+      outputs[line.Key] = acc_;
     }
     return {};
   }
@@ -212,14 +263,13 @@ std::string Describe(const Inputs& inputs) {
   return text;
 }
 
-}  // namespace
-
-std::string CompareLogic(const ladder::LadderGrid& grid, const std::vector<std::string>& il) {
-  const LadderModel ladder(grid);
-  std::set<std::string> names;
-  ladder.CollectInputs(names);
+// Runs `expected` and the IL on every combination of a few inputs, a fixed sample of random
+// ones beyond that, and names the first output they disagree on.
+template <typename Expected>
+std::string CompareOver(const std::set<std::string>& names, Expected expected,
+                        const std::vector<std::string>& text) {
+  const std::vector<IlLine> il = SplitProgram(text);
   const std::vector<std::string> inputNames(names.begin(), names.end());
-  // Every combination of a few inputs; a fixed sample of random ones beyond that.
   constexpr std::size_t kExhaustiveInputs = 12;
   constexpr std::size_t kWordBits = 64;
   const bool exhaustive = inputNames.size() <= kExhaustiveInputs;
@@ -234,20 +284,71 @@ std::string CompareLogic(const ladder::LadderGrid& grid, const std::vector<std::
       if (i > 0 && i % kWordBits == 0) bits = random();
       inputs[inputNames[i]] = (bits >> (i % kWordBits)) & 1u;
     }
-    const Outputs expected = ladder.Evaluate(inputs);
+    Outputs wanted;
+    if (std::string error = expected(inputs, wanted); !error.empty()) return error;
     Outputs actual;
     IlMachine machine;
     if (std::string error = machine.Run(il, inputs, actual); !error.empty()) return error;
-    for (const auto& [output, value] : expected) {
+    for (const auto& [output, value] : wanted) {
       const auto it = actual.find(output);
       if (it == actual.end()) return "\"" + output + "\" is never driven";
       if (it->second != value) {
         return "\"" + output + "\" is " + (it->second ? "on" : "off") + " for " + Describe(inputs);
       }
     }
-    if (actual.size() != expected.size()) return "the IL drives outputs the diagram lacks";
+    if (actual.size() != wanted.size()) return "the IL drives outputs the other side lacks";
   }
   return {};
+}
+
+bool IsContactLine(const std::string& op) {
+  for (std::string_view prefix : {"LD", "AND", "ANI", "OR", "DLD", "DAND", "DOR"}) {
+    if (op.rfind(prefix, 0) != 0) continue;
+    const std::string_view rest = std::string_view(op).substr(prefix.size());
+    if (IsComparison(op) || rest.empty() || rest == "I" || rest == "P" || rest == "F") {
+      return prefix[0] != 'D' || IsComparison(op);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string CompareLogic(const ladder::LadderGrid& grid, const std::vector<std::string>& il) {
+  const LadderModel ladder(grid);
+  std::set<std::string> names;
+  ladder.CollectInputs(names);
+  return CompareOver(
+      names,
+      [&ladder](const Inputs& inputs, Outputs& outputs) {
+        outputs = ladder.Evaluate(inputs);
+        return std::string();
+      },
+      il);
+}
+
+std::string CompareIlLogic(const std::vector<std::string>& expected,
+                           const std::vector<std::string>& il) {
+  std::set<std::string> names;
+  for (const std::vector<std::string>* lines : {&expected, &il}) {
+    for (const std::string& line : *lines) {
+      const std::vector<std::string> parts = SplitFields(line);
+      if (parts.size() < 2 || !IsContactLine(parts[0])) continue;
+      const std::string& op = parts[0];
+      if (IsComparison(op)) {
+        if (parts.size() > 2) names.insert(ComparisonKey(op, parts[1], parts[2]));
+      } else {
+        names.insert((op.back() == 'P' ? "P " : op.back() == 'F' ? "F " : "") + parts[1]);
+      }
+    }
+  }
+  return CompareOver(
+      names,
+      [lines = SplitProgram(expected)](const Inputs& inputs, Outputs& outputs) {
+        IlMachine machine;
+        return machine.Run(lines, inputs, outputs);
+      },
+      il);
 }
 
 }  // namespace quarn::compiler::testing

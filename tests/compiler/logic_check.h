@@ -15,5 +15,8 @@ namespace quarn::compiler::testing {
 
 // Empty when the IL agrees with the diagram; otherwise the first difference.
 std::string CompareLogic(const ladder::LadderGrid& grid, const std::vector<std::string>& il);
+// The same for two instruction lists: the IL drives every output of `expected` alike.
+std::string CompareIlLogic(const std::vector<std::string>& expected,
+                           const std::vector<std::string>& il);
 
 }  // namespace quarn::compiler::testing

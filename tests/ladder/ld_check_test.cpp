@@ -7,24 +7,15 @@
 #include "ladder/ladder_editor.h"
 #include "ladder/ladder_file.h"
 #include "program_model/catalogue.h"
+#include "tests/support/cli_run.h"
 #include "tools/quarn-cli/cli.h"
 
 namespace quarn::ladder {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test_support::CliRun;
 
-CliRun RunLdCheck(const std::string& path) {
-  std::ostringstream out;
-  std::ostringstream err;
-  cli::Io io{out, err};
-  const int status = cli::RunCli({"ld-check", path}, io);
-  return {status, out.str(), err.str()};
-}
+CliRun RunLdCheck(const std::string& path) { return test_support::RunCli({"ld-check", path}); }
 
 std::string WriteTemp(const std::string& name, const std::string& content) {
   const std::string path = ::testing::TempDir() + name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ladder/edit_journal.h"
+#include "ladder/ladder_file.h"
 #include "motor/motor_texts.h"
 #include "motor/parameter_groups.h"
 #include "program_model/catalogue.h"
@@ -134,6 +136,23 @@ TEST_F(MotorBlocksTest, FindRowWithTextLooksAtTheLastFiveCellsInEitherDirection)
     EXPECT_EQ(blocks.FindRowWithText("END", c.direction, c.start), c.found) << c.start;
   }
   EXPECT_EQ(blocks.FindRowWithText("FEND", TSearchDirection::Forward, -1), -1);
+}
+
+// A block's rows, wires and instructions undo as one edit and come back with redo.
+TEST_F(MotorBlocksTest, ABlockIsOneEditToUndo) {
+  ladder::EditJournal journal(grid);
+  ASSERT_TRUE(blocks.AddParameterBlock("ACCEL", "3000"));
+  const std::string one = ladder::LadderFileText(grid);
+  ASSERT_TRUE(blocks.AddParameterBlock("DECEL", "3000"));  // joins the rung: a line and a row
+  const std::string two = ladder::LadderFileText(grid);
+  EXPECT_EQ(journal.UndoMenuText(), "Undo Block DECEL");
+  ASSERT_TRUE(journal.Undo());
+  EXPECT_EQ(ladder::LadderFileText(grid), one);
+  ASSERT_TRUE(journal.Undo());
+  EXPECT_FALSE(journal.CanUndo());
+  ASSERT_TRUE(journal.Redo());
+  ASSERT_TRUE(journal.Redo());
+  EXPECT_EQ(ladder::LadderFileText(grid), two);
 }
 
 TEST_F(MotorBlocksTest, AHandlerGoesAfterTheEndOfTheMainProgram) {

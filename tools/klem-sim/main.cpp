@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,7 @@ void ServeUntilEnd(int signals, sim::TSimulator& simulator, sim::TMemoryKeeper& 
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   ks::TCommandLineResult parsed = ks::ParseCommandLine(args);
   if (!parsed.Ok) {
@@ -179,4 +178,17 @@ int main(int argc, char** argv) {
   simulator->Stop();
   SaveMemory(keeper);
   return kExitOk;
+}
+
+}  // namespace
+
+// Every input has a bound, but memory may still run out on a small machine: say so instead of
+// aborting on an uncaught exception.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "klem-sim: out of memory\n";
+    return kExitUsage;
+  }
 }

@@ -15,16 +15,16 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& c
       content = std::move(file.Bytes);
       return true;
     case TFileReadStatus::NotAFile:
-      error = "cannot read " + path + ": not a regular file";
+      error = "File error: " + path + ": not a regular file";
       return false;
     case TFileReadStatus::TooLarge:
-      error = "cannot read " + path + ": larger than " + std::to_string(maxBytes >> 20) + " MB";
+      error = "File error: " + path + ": larger than " + std::to_string(maxBytes >> 20) + " MB";
       return false;
     case TFileReadStatus::Missing:
     case TFileReadStatus::Failed:
       break;
   }
-  error = "cannot open " + path + ": " + file.Reason;
+  error = "File error: " + path + ": " + file.Reason;
   return false;
 }
 

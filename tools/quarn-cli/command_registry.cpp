@@ -3,6 +3,7 @@
 #include <array>
 #include <ostream>
 
+#include "link/device/device_models.h"
 #include "tools/command_line/bash_completion.h"
 #include "tools/command_line/help_formatter.h"
 
@@ -17,11 +18,12 @@ struct Group {
 };
 
 // In the order --help lists them.
-constexpr std::array<Group, 5> kGroups = {{
+constexpr std::array<Group, 6> kGroups = {{
     {"IL programs", &RegisterProgramCommands},
     {"Ladder diagrams", &RegisterLadderCommands},
     {"Compiling ladder diagrams", &RegisterCompilerCommands},
     {"Talking to a controller (or klem-sim) over a serial line", &RegisterLinkCommands},
+    {"Debugging a program on a controller", &RegisterDebuggerCommands},
     {"Simulating a program", &RegisterSimulatorCommands},
 }};
 
@@ -65,6 +67,12 @@ CLI::App& CommandRegistry::AddCommand(const CommandInfo& info, std::function<int
   command_line::SetExitStatuses(*command, info.Exits);
   entries_.push_back({command, std::move(run)});
   return *command;
+}
+
+std::vector<std::string> ModelNames() {
+  std::vector<std::string> names;
+  for (const link::TDeviceDescription& model : link::ModelList()) names.push_back(model.ModelName);
+  return names;
 }
 
 int CommandRegistry::RunSelected(Io& io) const {

@@ -82,7 +82,16 @@ void RegisterProgramCommands(CommandRegistry& registry);
 void RegisterLadderCommands(CommandRegistry& registry);
 void RegisterCompilerCommands(CommandRegistry& registry);
 void RegisterLinkCommands(CommandRegistry& registry);
+void RegisterDebuggerCommands(CommandRegistry& registry);
+
+struct LinkOptions;
+// --port, --id, --model, --settings and --log: the options every command that talks to a
+// controller takes.
+void AddLinkOptions(CLI::App& command, LinkOptions& options);
 void RegisterSimulatorCommands(CommandRegistry& registry);
+
+// The controller models --model accepts, by name ("KLEM-B").
+std::vector<std::string> ModelNames();
 
 // Exit status 2 as most commands mean it.
 inline constexpr command_line::ExitMeaning kUsageOrFileError = {

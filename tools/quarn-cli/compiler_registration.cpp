@@ -1,4 +1,5 @@
 // The command lines of the compiler's commands.
+#include "tools/command_line/option_checks.h"
 #include "tools/quarn-cli/command_registry.h"
 #include "tools/quarn-cli/compiler_commands.h"
 
@@ -19,6 +20,20 @@ constexpr CommandInfo kCompile = {
     "The block limit is the default of \"Maximum blocks in a fragment\" (1000).",
     kCompileExits};
 
+constexpr command_line::ExitMeaning kIlToLdExits[] = {
+    {ExitOk, "drawn: the diagram in the LD file format on stdout, the message on stderr"},
+    {ExitRefused,
+     "a line cannot be drawn (the message names it on stderr, nothing on stdout), or the file "
+     "holds no instruction"},
+    {ExitUsage, "a usage error or a file that cannot be read"},
+};
+constexpr CommandInfo kIlToLd = {
+    "il-to-ld",
+    "Draw an IL file as a ladder diagram as \"IL to LD\" does; the LD file goes to stdout.\n\n"
+    "Compiling the diagram gives back the lines the compiler wrote, or lines of the same logic for "
+    "IL written by hand; a line no rung can draw stops the drawing with a message naming it.",
+    kIlToLdExits};
+
 }  // namespace
 
 void RegisterCompilerCommands(CommandRegistry& registry) {
@@ -28,6 +43,15 @@ void RegisterCompilerCommands(CommandRegistry& registry) {
                   "write the compiler's trace (the lines of debug.log) to FILE")
       ->type_name("FILE");
   command.add_option("FILE.ld", options.File, "the LD file")->required();
+
+  auto [drawing, drawn] = registry.Add<IlToLdOptions>(kIlToLd, &RunIlToLd);
+  drawing
+      .add_option("--model", drawn.Model,
+                  "label operands with the registers of this model and annotate MOV boxes, as "
+                  "the window does with the model selected")
+      ->type_name("NAME")
+      ->transform(command_line::OneOf(ModelNames()));
+  drawing.add_option("FILE.il", drawn.File, "the IL file")->required();
 }
 
 }  // namespace quarn::cli

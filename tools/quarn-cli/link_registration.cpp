@@ -95,11 +95,7 @@ constexpr CommandInfo kMotor = {
     "identified: --model picks the register table.",
     kMotorExits};
 
-std::vector<std::string> ModelNames() {
-  std::vector<std::string> names;
-  for (const link::TDeviceDescription& model : link::ModelList()) names.push_back(model.ModelName);
-  return names;
-}
+}  // namespace
 
 void AddLinkOptions(CLI::App& command, LinkOptions& options) {
   command
@@ -127,8 +123,6 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options) {
                   "write the transfer log (every frame sent and received, every error) to FILE")
       ->type_name("FILE");
 }
-
-}  // namespace
 
 void RegisterLinkCommands(CommandRegistry& registry) {
   {

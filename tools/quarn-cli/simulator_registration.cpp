@@ -1,5 +1,4 @@
 // The command line of quarn-cli simulate.
-#include "link/device/device_models.h"
 #include "tools/command_line/option_checks.h"
 #include "tools/quarn-cli/command_registry.h"
 #include "tools/quarn-cli/simulator_commands.h"
@@ -26,12 +25,6 @@ constexpr CommandInfo kSimulate = {
     "counter); D a signed 16-bit word (D10:32 the pair D10, D11, D10:F the pair as a "
     "single-precision number); A, B the index registers.",
     kSimulateExits};
-
-std::vector<std::string> ModelNames() {
-  std::vector<std::string> names;
-  for (const link::TDeviceDescription& model : link::ModelList()) names.push_back(model.ModelName);
-  return names;
-}
 
 CLI::Validator Checked(std::string (*check)(const std::string&)) {
   return CLI::Validator([check](std::string& text) { return check(text); }, "");

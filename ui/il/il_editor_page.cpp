@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -64,6 +65,14 @@ std::vector<std::string> ColumnLines(const QPlainTextEdit* column) {
     begin = at + 1;
   }
   return lines;
+}
+
+void ReplaceBlock(QPlainTextEdit* column, int index, const std::string& text) {
+  const QTextBlock block = column->document()->findBlockByNumber(index);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(ToQt(text));
 }
 
 int ColumnLineCount(const QPlainTextEdit* column) {
@@ -216,6 +225,12 @@ QWidget* IlEditorPage::BuildTransferBar() {
       MakeNamed<QPushButton>("btnSendToControllerIL", il_texts::kUpload, panel);
   btnReadProgFromController_ =
       MakeNamed<QPushButton>("btnReadProgFromController", il_texts::kRead, panel);
+  btnDebug_ = MakeNamed<QPushButton>("btnDebug", il_texts::kDebug, panel);
+  // Shown while a controller is connected; its room is kept, so nothing moves when it comes.
+  QSizePolicy debugRoom = btnDebug_->sizePolicy();
+  debugRoom.setRetainSizeWhenHidden(true);
+  btnDebug_->setSizePolicy(debugRoom);
+  btnDebug_->hide();
   lblCommandsTransferred_ = new QLabel(ToQt(il_texts::kCommandsTransferred), panel);
   lblCommandsTransferred_->setObjectName(QStringLiteral("lblCommandsTransferred"));
   // Room for the count of the longest program: the bar beside it does not shrink as it grows.
@@ -248,6 +263,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
   row->addWidget(chbxReadProtection_);
   row->addWidget(btnSendToControllerIL_);
   row->addWidget(btnReadProgFromController_);
+  row->addWidget(btnDebug_);
   row->addSpacing(12);
   row->addWidget(lblCommandsTransferred_);
   row->addWidget(pbTransfer_, 1);
@@ -260,6 +276,7 @@ QWidget* IlEditorPage::BuildTransferBar() {
 
 void IlEditorPage::BuildColumns() {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
   splitter->setObjectName(QStringLiteral("splitterIL"));
   columns_ = splitter;
   splitter->setChildrenCollapsible(false);
@@ -365,11 +382,7 @@ void IlEditorPage::SetProgramLines(const std::vector<std::string>& lines) {
 }
 
 void IlEditorPage::ReplaceLine(int index, const std::string& text) {
-  const QTextBlock block = RichEditILP_->document()->findBlockByNumber(index);
-  if (!block.isValid()) return;
-  QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(ToQt(text));
+  ReplaceBlock(RichEditILP_, index, text);
 }
 
 void IlEditorPage::HighlightLine(int line) {
@@ -629,6 +642,7 @@ void IlEditorPage::ShowReadProgress(int count, bool running) {
 void IlEditorPage::SetTransferEnabled(bool enabled) {
   transferEnabled_ = enabled;
   UpdateActions();
+  btnDebug_->setVisible(enabled);
 }
 
 void IlEditorPage::AddTransferButton(QWidget* button) {
@@ -687,6 +701,81 @@ void IlEditorPage::PrintToPdfWithDialog() {
   if (PrintProgram(printer) == 0) {
     showMessage_(ToQt(il_texts::kFileErrorTitle), ToQt(il_texts::kPrintFailed) + path);
   }
+}
+
+// ---- The debugger's hooks
+
+void IlEditorPage::AddDebugPanels(QWidget* toolBar, QWidget* infoPanel) {
+  debugToolBar_ = toolBar;
+  debugInfoPanel_ = infoPanel;
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(layout->indexOf(splitter_), toolBar);
+  splitter_->addWidget(infoPanel);
+  splitter_->setStretchFactor(2, 0);
+  // The values column is rewritten every cycle of the debug reader: nothing there to undo. Its
+  // tabs part an index from its operands, narrow enough for a column beside the program.
+  MemoParamValues_->setUndoRedoEnabled(false);
+  MemoParamValues_->setTabStopDistance(
+      MemoParamValues_->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+  toolBar->hide();
+  infoPanel->hide();
+}
+
+void IlEditorPage::SetDebugLayout(bool on, QMenu* menu) {
+  RichEditILP_->setReadOnly(on);
+  if (debugToolBar_ != nullptr) debugToolBar_->setVisible(on);
+  if (debugInfoPanel_ != nullptr) debugInfoPanel_->setVisible(on);
+  disconnect(RichEditILP_, &QPlainTextEdit::customContextMenuRequested, nullptr, nullptr);
+  QPlainTextEdit* program = RichEditILP_;
+  if (on && menu != nullptr) {
+    connect(program, &QPlainTextEdit::customContextMenuRequested, menu,
+            [program, menu](const QPoint& at) { menu->popup(program->mapToGlobal(at)); });
+  } else {
+    connect(program, &QPlainTextEdit::customContextMenuRequested, program,
+            [program](const QPoint& at) { ShowEditContextMenu(program, at); });
+  }
+  if (!on) {
+    SetProgramBackground(kProgramBackground);
+    // The values belong to the session; without them the column gives its room back.
+    MemoParamValues_->clear();
+  }
+}
+
+void IlEditorPage::SetProgramBackground(const QColor& color) { SetBackground(RichEditILP_, color); }
+
+void IlEditorPage::SetValuesLines(const std::vector<std::string>& lines) {
+  IlColumnSync::Pause pause(*sync_);
+  MemoParamValues_->setPlainText(JoinLines(lines));
+}
+
+void IlEditorPage::ReplaceValuesLine(int line, const std::string& text) {
+  ReplaceBlock(MemoParamValues_, line, text);
+}
+
+void IlEditorPage::AppendLine(const std::string& text, bool values) {
+  const auto append = [&text](QPlainTextEdit* column) {
+    QTextCursor cursor(column->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!column->document()->isEmpty()) cursor.insertBlock();
+    cursor.insertText(ToQt(text));
+  };
+  append(RichEditILP_);
+  if (values) {
+    // The values column may be shorter (no line beside the comments): level it first.
+    while (ColumnLineCount(MemoParamValues_) + 1 < ProgramLineCount()) {
+      QTextCursor end(MemoParamValues_->document());
+      end.movePosition(QTextCursor::End);
+      end.insertBlock();
+    }
+    append(MemoParamValues_);
+  }
+}
+
+int IlEditorPage::CaretLine() const { return RichEditILP_->textCursor().blockNumber(); }
+
+std::pair<int, int> IlEditorPage::LinesInView() const {
+  const int first = RichEditILP_->cursorForPosition(QPoint(0, 0)).blockNumber();
+  return {first, first + IlColumnSync::VisibleLines(RichEditILP_)};
 }
 
 }  // namespace quarn::ui

@@ -13,13 +13,16 @@
 
 class QAction;
 class QCheckBox;
+class QColor;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTimer;
 
 namespace quarn::ui {
@@ -136,6 +139,25 @@ class IlEditorPage : public QWidget {
   bool ServiceProgramChosen() const;
   bool ReadProtectionChosen() const;
 
+  // ---- What the debugger uses of the page.
+  // "Debug", beside Upload and Read; shown while a controller is connected.
+  QPushButton* DebugButton() const { return btnDebug_; }
+  QPlainTextEdit* ValuesColumn() const { return MemoParamValues_; }
+  // The debug tool bar goes above the columns, the debug information panel beside them; both
+  // show in the debug layout only.
+  void AddDebugPanels(QWidget* toolBar, QWidget* infoPanel);
+  // The debug layout: the program column read-only with `menu` as its pop-up menu, the debug
+  // panels shown. The normal layout: editable with the edit menu, white, the panels hidden.
+  void SetDebugLayout(bool on, QMenu* menu);
+  void SetProgramBackground(const QColor& color);
+  void SetValuesLines(const std::vector<std::string>& lines);
+  void ReplaceValuesLine(int line, const std::string& text);
+  // A new last line of the program column (and of the values column with `values`).
+  void AppendLine(const std::string& text, bool values);
+  int CaretLine() const;
+  // The first and the last program line the column shows.
+  std::pair<int, int> LinesInView() const;
+
  signals:
   // The document's file or modified state changed.
   void DocumentChanged();
@@ -200,6 +222,10 @@ class IlEditorPage : public QWidget {
   QCheckBox* chbxReadProtection_ = nullptr;
   QPushButton* btnSendToControllerIL_ = nullptr;
   QPushButton* btnReadProgFromController_ = nullptr;
+  QPushButton* btnDebug_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QWidget* debugToolBar_ = nullptr;
+  QWidget* debugInfoPanel_ = nullptr;
   QLabel* lblCommandsTransferred_ = nullptr;
   QProgressBar* pbTransfer_ = nullptr;
   QWidget* pnlProgramReading_ = nullptr;

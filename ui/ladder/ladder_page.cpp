@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "compiler/compile_command.h"
+#include "decompiler/il_to_ld.h"
+#include "ladder/export_kind.h"
 #include "ladder/grid_zoom.h"
 #include "ladder/ladder_file.h"
 #include "ladder/ladder_texts.h"
@@ -26,6 +28,7 @@
 #include "ui/ladder/add_element_dialog.h"
 #include "ui/ladder/add_instruction_dialog.h"
 #include "ui/ladder/change_box_panel.h"
+#include "ui/ladder/ladder_export.h"
 #include "ui/ladder/ladder_printer.h"
 #include "ui/ladder/ladder_tool_bar.h"
 #include "ui/ladder/ldm_grid.h"
@@ -97,6 +100,7 @@ LadderPage::LadderPage(const shell::TCommonDatas& datas, const ladder::RegisterN
       datas_(datas),
       events_(std::make_unique<Events>(*this)),
       grid_(*events_),
+      journal_(grid_),
       editor_(grid_, registers),
       changeBox_(editor_) {
   setObjectName(QStringLiteral("TabSheetLD"));
@@ -247,6 +251,12 @@ void LadderPage::Execute(LadderCommand command) {
     case C::Compile:
       Compile();
       break;
+    case C::IlToLd:
+      if (ilProgram_) DrawIlProgram(ilProgram_());
+      break;
+    case C::Export:
+      ExportWithDialog();
+      break;
     case C::Print:
       PrintWithDialog();
       break;
@@ -350,7 +360,9 @@ bool LadderPage::RunEditCommand(LadderCommand command) {
   switch (command) {
     case C::MenuCoilOutput: {
       HideChangeBox();
-      // The wires go in first and stay, whatever the dialog then does.
+      // The wires go in first and stay, whatever the dialog then does; with the coil they are
+      // one edit.
+      ladder::LadderGrid::EditStep step(grid_, texts::kStepPlace, "OUT");
       const int row = grid_.CurrentRow();
       for (int col = std::max(grid_.CurrentCol(), ladder::BusColumn); col <= grid_.ColCount() - 2;
            ++col) {
@@ -531,6 +543,46 @@ void LadderPage::Compile() {
     grid_.SelectCursorCell();
     view_->FollowCursor();
   }
+}
+
+bool LadderPage::DrawIlProgram(const std::vector<std::string>& lines, bool quiet) {
+  HideChangeBox();
+  const decompiler::IlToLdOutcome outcome =
+      decompiler::ConvertIlToLadder(lines, editor_.Registers(), grid_);
+  // A No to the question leaves no message; a line that cannot be drawn is named.
+  if (!quiet && !outcome.Success && !outcome.Message.empty()) ShowMessage(ToQt(outcome.Message));
+  return outcome.Success;
+}
+
+bool LadderPage::Undo() {
+  HideChangeBox();
+  return journal_.Undo();
+}
+
+bool LadderPage::Redo() {
+  HideChangeBox();
+  return journal_.Redo();
+}
+
+bool LadderPage::ExportTo(const QString& path) {
+  HideChangeBox();
+  if (ExportDiagram(*this, path)) return true;
+  ShowMessage(ToQt(texts::kFileError) + path);
+  return false;
+}
+
+void LadderPage::ExportWithDialog() {
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(this, ToQt(texts::kExportTitle), lastFolder_,
+                                              ToQt(texts::kExportFilters), &filter);
+  if (path.isEmpty()) return;
+  // A name without a known ending takes the chosen filter's.
+  if (!ladder::ExportKindOf(ToStd(path))) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star >= 0) path += filter.mid(star + 1, 4);
+  }
+  lastFolder_ = QFileInfo(path).absolutePath();
+  ExportTo(path);
 }
 
 int LadderPage::PrintTo(QPrinter& printer) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ladder/change_box.h"
+#include "ladder/edit_journal.h"
 #include "ladder/ladder_commands.h"
 #include "ladder/ladder_editor.h"
 #include "ladder/ladder_grid.h"
@@ -56,9 +57,17 @@ class LadderPage : public QWidget {
   void SetCompileTrace(compiler::CompileTrace* trace) { trace_ = trace; }
   // Called whenever the grid changes under the motor-control blocks.
   void SetEntryAnchorReset(std::function<void()> reset) { anchorReset_ = std::move(reset); }
+  // Where "IL to LD" takes the instruction list from (the IL editor's program).
+  using IlProgramSource = std::function<std::vector<std::string>()>;
+  void SetIlProgramSource(IlProgramSource source) { ilProgram_ = std::move(source); }
 
   ladder::LadderGrid& Grid() { return grid_; }
   ladder::LadderEditor& Editor() { return editor_; }
+  // Every edit of the grid is a step to undo.
+  ladder::EditJournal& Journal() { return journal_; }
+  // Takes the last edit back, or does it again; false when there is none.
+  bool Undo();
+  bool Redo();
   LDMGrid* View() const { return view_; }
   LadderToolBar* ToolBar() const { return tools_; }
   ChangeBoxPanel* ChangePanel() const { return changePanel_; }
@@ -80,6 +89,13 @@ class LadderPage : public QWidget {
   void SaveWithDialog();
   void ReadWithDialog();
   void Compile();
+  // "IL to LD": draws the program in place of the diagram, asking first when the diagram is not
+  // empty; a line that cannot be drawn changes nothing and is told unless quiet (a program read
+  // back, which the user did not ask to draw). True when it was drawn.
+  bool DrawIlProgram(const std::vector<std::string>& lines, bool quiet = false);
+  // "Export...": the printed pages as a PDF, or the whole diagram as a PNG or SVG picture.
+  bool ExportTo(const QString& path);
+  void ExportWithDialog();
   // Prints at the standard zoom; answers the pages printed.
   int PrintTo(QPrinter& printer);
   void PrintWithDialog();
@@ -113,6 +129,7 @@ class LadderPage : public QWidget {
   const shell::TCommonDatas& datas_;
   std::unique_ptr<Events> events_;
   ladder::LadderGrid grid_;
+  ladder::EditJournal journal_;
   ladder::LadderEditor editor_;
   ladder::InstructionChangeBox changeBox_;
   ladder::RegionClipboard clipboard_;
@@ -121,6 +138,7 @@ class LadderPage : public QWidget {
   QuestionAsker askQuestion_;
   CompiledHandler compiled_;
   std::function<void()> anchorReset_;
+  IlProgramSource ilProgram_;
   int scale_ = 0;
   bool zoomIn_ = true;
   bool zoomOut_ = true;

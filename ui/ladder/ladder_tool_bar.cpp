@@ -42,8 +42,8 @@ const ElementButton kElementButtons[] = {
     {C::VerticalLine, {EP::VLine1, EP::VLine2, EP::HLine}},
 };
 
-constexpr LadderCommand kCommandBar[] = {C::SaveToFile, C::ReadFromFile, C::Compile,  C::Print,
-                                         C::ZoomIn,     C::ZoomOut,      C::ZoomReset};
+constexpr LadderCommand kCommandBar[] = {C::SaveToFile, C::ReadFromFile, C::Compile, C::IlToLd,
+                                         C::Print,      C::ZoomIn,       C::ZoomOut, C::ZoomReset};
 
 QIcon GlyphOf(LadderCommand command) {
   switch (command) {

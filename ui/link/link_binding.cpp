@@ -361,12 +361,12 @@ link::TProgramKind LinkBinding::ChosenProgramKind() const {
                                                  : link::TProgramKind::Main;
 }
 
-void LinkBinding::ReadClicked() {
-  if (shutDown_ || transfer_->Reading()) return;
+bool LinkBinding::ReadClicked() {
+  if (shutDown_ || transfer_->Reading()) return false;
   const bool listEmpty = parts_.ilEditor->ProgramEmpty();
   // The program read replaces the list: its unsaved edits are saved or let go first.
-  if (!listEmpty && !parts_.ilEditor->ConfirmDiscard()) return;
-  if (!transfer_->StartDownload(ChosenProgramKind(), listEmpty)) return;
+  if (!listEmpty && !parts_.ilEditor->ConfirmDiscard()) return false;
+  if (!transfer_->StartDownload(ChosenProgramKind(), listEmpty)) return false;
   // The user answered Yes to "The commands list is not empty. Clear it?". The program read is a
   // new document, not the file the list came from.
   parts_.ilEditor->ClearProgram();
@@ -374,6 +374,7 @@ void LinkBinding::ReadClicked() {
   LockPages(true);
   parts_.ilEditor->ShowReadingCount(0);
   parts_.ilEditor->ShowReadProgress(0, true);
+  return true;
 }
 
 TFormComParameters* LinkBinding::OpenCommParameters() {
@@ -540,6 +541,8 @@ void LinkBinding::CommandsRead(int count) {
 void LinkBinding::ProgramRead(const std::vector<std::string>& lines) {
   parts_.ilEditor->SetProgramLines(lines);
   parts_.ilEditor->ShowReadProgress(transfer_->LastDownload().Decoded, false);
+  // Only a program read whole is handed on: a cut-off one would be drawn as a different program.
+  if (parts_.programRead && transfer_->LastDownload().Succeeded()) parts_.programRead(lines);
 }
 
 // ---- The controller state

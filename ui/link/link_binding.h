@@ -58,6 +58,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
     QTimer* resetTimer = nullptr;
     QWidget* dialogParent = nullptr;
     std::function<void()> applyModel;  // adapts the window to the selected model
+    // Receives a program read back whole from the controller, once it is in the IL editor.
+    std::function<void(const std::vector<std::string>&)> programRead;
     // Told after the window showed a change of the controller state, and of every answer the
     // link accepted (on the window's thread): the motor page follows both.
     std::function<void(const link::TStateChanges&, const link::TControllerState&)> stateShown;
@@ -87,7 +89,8 @@ class LinkBinding : public QObject, private link::TLinkEvents {
   void ConnectSimulator();  // chooses "Simulator" and connects
   void Disconnect();
   void UploadClicked();
-  void ReadClicked();
+  // Answers whether a download started.
+  bool ReadClicked();
   void CancelReadingClicked();
   link::TProgramKind ChosenProgramKind() const;
   void ClearErrorsClicked();

@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -14,12 +15,14 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "compiler/compile_trace.h"
+#include "ladder/ladder_texts.h"
 #include "link/device/current_description.h"
 #include "link/device/device_models.h"
 #include "link/device/model_window.h"
@@ -29,6 +32,8 @@
 #include "shell/debug_log.h"
 #include "shell/environment.h"
 #include "shell/settings_file.h"
+#include "ui/debugger/debug_panel.h"
+#include "ui/debugger/debugger_binding.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/ladder/ladder_page.h"
 #include "ui/link/controller_panel.h"
@@ -92,6 +97,7 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   ReadSettings(settingsPath);
   BuildTimers();
   BindLink(scanner ? std::move(scanner) : std::make_unique<link::TDevPortScanner>());
+  BindDebugger();
   recent_.Load();
   BuildMenus();
   BindDocuments();
@@ -99,10 +105,11 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   resize(InitialSize());
 }
 
-// The link's threads end before the widgets they report to go; what reads through the link goes
-// before it.
+// The link's threads end before the widgets they report to go; what reads through the link (the
+// verify, the debugger) goes before it.
 TFormMain::~TFormMain() {
   verify_.reset();
+  debugger_.reset();
   motor_->BindSession(nullptr);
   link_.reset();
 }
@@ -117,6 +124,10 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.resetTimer = TimerStateReset_;
   parts.dialogParent = this;
   parts.applyModel = [this] { ApplyModelToWindow(); };
+  // A program read back from the controller is drawn on the ladder page as well, when it can be.
+  parts.programRead = [this](const std::vector<std::string>& lines) {
+    ladder_->DrawIlProgram(lines, true);
+  };
   parts.stateShown = [this](const link::TStateChanges& changed,
                             const link::TControllerState& state) {
     motor_->ShowState(changed, state);
@@ -134,6 +145,16 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
 void TFormMain::BindLive() {
   verify_ =
       std::make_unique<VerifyBinding>(*link_, datas_, VerifyBinding::Parts{ilEditor_, ladder_});
+}
+
+void TFormMain::BindDebugger() {
+  DebuggerBinding::Parts parts;
+  parts.ilEditor = ilEditor_;
+  parts.toolBar = new DebugToolBar;
+  parts.info = new DebugInfoPanel;
+  parts.lblDebugging = status_->controls().lblDebugging;
+  ilEditor_->AddDebugPanels(parts.toolBar, parts.info);
+  debugger_ = std::make_unique<DebuggerBinding>(*link_, parts);
 }
 
 void TFormMain::AttachLogWindow(TFormLogs* logs) {
@@ -198,6 +219,7 @@ void TFormMain::BuildPages() {
   ilEditor_ = new IlEditorPage;
   registerNames_ = std::make_unique<motor::ModelRegisterNames>();
   ladder_ = new LadderPage(datas_, *registerNames_);
+  ladder_->SetIlProgramSource([this] { return ilEditor_->ProgramLines(); });
   ladder_->SetCompiledHandler([this](const std::vector<std::string>& lines) {
     // The compiled program replaces the list: its unsaved edits are saved or let go first, and
     // the list is then a new document, not the file it came from.
@@ -239,6 +261,8 @@ void TFormMain::BuildMenus() {
   file->addAction(QString::fromLatin1(texts::kMenuQuit), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                   &QWidget::close);
 
+  BuildEditMenu();
+
   QMenu* program = menuBar()->addMenu(QString::fromLatin1(texts::kMenuProgram));
   program->addAction(il.cleanUp);
   program->addAction(il.enumerate);
@@ -273,6 +297,59 @@ void TFormMain::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QString::fromLatin1(texts::kMenuHelp));
   help->addAction(QString::fromLatin1(texts::kMenuAbout), this, &TFormMain::ShowAbout);
+}
+
+// Undo and redo of the page in front: the ladder page's named edit steps, or the IL editor's own.
+// A text field that has the focus (the IL program, an operand field) takes the keys first.
+void TFormMain::BuildEditMenu() {
+  QMenu* edit = menuBar()->addMenu(QString::fromLatin1(texts::kMenuEdit));
+  edit->setObjectName(QStringLiteral("menuEdit"));
+  const auto add = [this, edit](const char* name, bool redo) {
+    QAction* action = edit->addAction(QString(), this, [this, redo] { UndoOrRedo(redo); });
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  QAction* undo = add("actEditUndo", false);
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = add("actEditRedo", true);
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  // Greyed only while the menu is open: the keys must reach the actions whatever they last showed.
+  connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] { UpdateEditMenu(undo, redo); });
+  connect(edit, &QMenu::aboutToHide, this, [undo, redo] {
+    undo->setEnabled(true);
+    redo->setEnabled(true);
+  });
+  UpdateEditMenu(undo, redo);
+  undo->setEnabled(true);
+  redo->setEnabled(true);
+}
+
+// The ladder page's step, or the IL program's own.
+void TFormMain::UndoOrRedo(bool redo) {
+  if (LadderInFront()) {
+    redo ? ladder_->Redo() : ladder_->Undo();
+  } else if (redo) {
+    ilEditor_->ProgramColumn()->redo();
+  } else {
+    ilEditor_->ProgramColumn()->undo();
+  }
+}
+
+void TFormMain::UpdateEditMenu(QAction* undo, QAction* redo) {
+  if (LadderInFront()) {
+    ladder::EditJournal& journal = ladder_->Journal();
+    undo->setText(ToQt(journal.UndoMenuText()));
+    redo->setText(ToQt(journal.RedoMenuText()));
+    undo->setEnabled(journal.CanUndo());
+    redo->setEnabled(journal.CanRedo());
+    return;
+  }
+  const QTextDocument* program = ilEditor_->ProgramColumn()->document();
+  undo->setText(ToQt(ladder::texts::kUndoPrefix).trimmed());
+  redo->setText(ToQt(ladder::texts::kRedoPrefix).trimmed());
+  undo->setEnabled(program->isUndoAvailable());
+  redo->setEnabled(program->isRedoAvailable());
 }
 
 void TFormMain::SwitchPage(int step) {
@@ -419,6 +496,7 @@ void TFormMain::ApplyModelToWindow() {
   status_->controls().supplyVoltage->setVisible(view.SupplyVoltageShown);
   status_->controls().internalVoltage->setVisible(view.InternalVoltageShown);
   motor_->ApplyModel(link::CurrentDescription());
+  if (debugger_) debugger_->ApplyModel();
 }
 
 void TFormMain::BuildTimers() {
@@ -481,6 +559,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
+  debugger_->Shutdown();
   motor_->BindSession(nullptr);
   link_->Shutdown();
   if (logs_ != nullptr) logs_->hide();

@@ -34,6 +34,7 @@ class DebugLog;
 namespace quarn::ui {
 
 class ControllerPanel;
+class DebuggerBinding;
 class IlEditorPage;
 class LadderPage;
 class LinkBinding;
@@ -98,6 +99,7 @@ class TFormMain : public QMainWindow {
   StatusPanel* Status() const { return status_; }
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
+  DebuggerBinding* Debugger() const { return debugger_.get(); }
   VerifyBinding* Verify() const { return verify_.get(); }
   MotorBinding* Motor() const { return motor_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
@@ -122,6 +124,9 @@ class TFormMain : public QMainWindow {
   void BuildWindow();
   void BuildPages();
   void BuildMenus();
+  void BuildEditMenu();
+  void UndoOrRedo(bool redo);
+  void UpdateEditMenu(QAction* undo, QAction* redo);
   void SwitchPage(int step);
   // The File menu's commands act on the page in front.
   bool LadderInFront() const;
@@ -132,6 +137,7 @@ class TFormMain : public QMainWindow {
   void ReadSettings(const std::string& settingsPath);
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
+  void BindDebugger();
   void BindLive();
   void BindDocuments();
   void RememberFile(const QString& path);
@@ -163,6 +169,7 @@ class TFormMain : public QMainWindow {
   QTimer* TimerStateReset_ = nullptr;
   std::unique_ptr<MotorBinding> motor_;
   std::unique_ptr<LinkBinding> link_;
+  std::unique_ptr<DebuggerBinding> debugger_;  // goes before the link it works on
   std::unique_ptr<VerifyBinding> verify_;  // goes before the link it reads through
 };
 

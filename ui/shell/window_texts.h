@@ -11,6 +11,8 @@ inline constexpr char kMenuFile[] = "&File";
 inline constexpr char kMenuOpenRecent[] = "Open &Recent";
 inline constexpr char kMenuClearRecent[] = "&Clear the List";
 inline constexpr char kMenuQuit[] = "&Quit";
+inline constexpr char kMenuEdit[] = "&Edit";
+// The Edit menu names the ladder edit it takes back or does again: "Undo Place MOV".
 inline constexpr char kMenuProgram[] = "&Program";
 inline constexpr char kMenuController[] = "&Controller";
 inline constexpr char kMenuView[] = "&View";

@@ -220,6 +220,22 @@ TEST_F(PriorityTest, ACommandPushesARunningPollAside) {
   EXPECT_EQ(events_.Of("log0")[0].rfind("Get state - :", 0), 0U);
 }
 
+// A poll the worker has not taken up yet when a command pushes it aside: the poll ends at once
+// and the command runs, however the two threads meet.
+TEST_F(ModbusLinkTest, AListPushedAsideBeforeItStartedEndsAndTheCommandRuns) {
+  for (int round = 0; round < 40; ++round) {
+    const std::uint64_t poll = modbus_->SendPollList(1, "poll", {ReadOf(2, 0x1000, 8)});
+    const std::uint64_t command = modbus_->SendCommandList(1, "command", {WriteOf(0x5004, 1)});
+    ASSERT_NE(command, 0U);
+    TListOutcome outcome;
+    ASSERT_TRUE(modbus_->WaitForList(command, 2s, outcome)) << "round " << round;
+    EXPECT_TRUE(outcome.ReachedEnd && !outcome.Failed) << "round " << round;
+    if (poll != 0) {
+      EXPECT_TRUE(modbus_->WaitForList(poll, 2s, outcome)) << "round " << round;
+    }
+  }
+}
+
 TEST_F(PriorityTest, RefusalsWhileListsRun) {
   ASSERT_TRUE(modbus_->SendRequests(false, 1, "poll", Poll()));
   ASSERT_TRUE(WaitForListRequests(1));

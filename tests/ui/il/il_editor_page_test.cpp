@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include "program_model/il_editor_texts.h"
@@ -205,6 +207,23 @@ class IlEditorPageTest : public QObject {
     f.page.findChild<QRadioButton*>(QStringLiteral("rbWrongLinesClear"))->setChecked(true);
     QTest::mouseClick(cleanUp, Qt::LeftButton);
     QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tM0", "OUT\tY0\tY1", "OUT\tY0"}));  // no text lost
+  }
+
+  // Numbers are drawn beside the program, never written into it: renumbering leaves the text's
+  // undo steps alone, and undo and redo go through the typing across it.
+  void undoIsKeptAcrossNumbering() {
+    Fixture f;
+    f.program->setPlainText(QStringLiteral("LD\tX0"));
+    f.program->setFocus();
+    f.program->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.program, Qt::Key_Return);
+    QTest::keyClicks(f.program, QStringLiteral("OUT Y0"));
+    f.page.Enumerate();
+    QCOMPARE(f.page.NumberLines().size(), 2u);
+    while (f.program->document()->isUndoAvailable()) f.program->undo();
+    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tX0"}));
+    while (f.program->document()->isRedoAvailable()) f.program->redo();
+    QCOMPARE(f.page.ProgramLines(), (Lines{"LD\tX0", "OUT Y0"}));
   }
 
   void clearEmptiesProgramAndValues() {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include "ladder/ladder_editor.h"
 #include "ladder/ladder_file.h"
@@ -504,6 +505,100 @@ class LadderPageTest : public QObject {
     QCOMPARE(PdfPages(path), pages);
     QCOMPARE(f.page.Scale(), 2);  // the view goes back to its zoom
     QCOMPARE(f.View()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  }
+
+  // Every edit through the page undoes as one step and comes back with redo; the coil of the
+  // popup menu is one step with the wires laid for it.
+  void undoAndRedoTakeEditsBackOneByOne() {
+    PageFixture f;
+    const std::string empty = quarn::ladder::LadderFileText(f.Grid());
+    Place(f, 0, 3, "LD", {"X0"});
+    const std::string contact = quarn::ladder::LadderFileText(f.Grid());
+    f.Grid().SetCursor(0, 4);
+    WhenModal<AddElementDialog>([](AddElementDialog* dialog) {
+      dialog->Numbers()->setCurrentText(QStringLiteral("3"));
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnAddElement")),
+                        Qt::LeftButton);
+    });
+    f.page.Execute(quarn::ladder::LadderCommand::MenuCoilOutput);
+    QCOMPARE(f.Kinds(0, 14), std::string("OUT;"));
+    QCOMPARE(f.page.Journal().UndoName(), std::string("Place OUT"));
+
+    QVERIFY(f.page.Undo());
+    QCOMPARE(quarn::ladder::LadderFileText(f.Grid()), contact);
+    QVERIFY(f.page.Undo());
+    QCOMPARE(quarn::ladder::LadderFileText(f.Grid()), empty);
+    QVERIFY(!f.page.Undo());
+    QVERIFY(f.page.Redo());
+    QCOMPARE(quarn::ladder::LadderFileText(f.Grid()), contact);
+    QCOMPARE(f.Grid().CurrentCol(), 4);  // after the contact
+  }
+
+  void ilToLdDrawsTheIlProgramAndAsksBeforeReplacing() {
+    PageFixture f;
+    std::vector<std::string> program = {"LD\tX0", "MPS",          "AND\tX1", "OUT\tY0",
+                                        "MPP",    "MOV\tK5\tD10", "END"};
+    f.page.SetIlProgramSource([&program] { return program; });
+    std::vector<std::string> compiled;
+    f.page.SetCompiledHandler([&](const std::vector<std::string>& lines) { compiled = lines; });
+    QTest::mouseClick(f.Find<QPushButton>("btnIlToLD"), Qt::LeftButton);
+    QVERIFY(f.questions.isEmpty());  // an empty diagram is replaced without a question
+    f.page.Compile();
+    QCOMPARE(compiled, program);
+
+    // Not empty now: the question, and No keeps the diagram.
+    const std::string drawn = quarn::ladder::LadderFileText(f.Grid());
+    program = {"LD\tX2", "OUT\tY2", "END"};
+    f.yes = false;
+    f.page.Execute(quarn::ladder::LadderCommand::IlToLd);
+    QCOMPARE(f.questions.size(), 1);
+    QCOMPARE(quarn::ladder::LadderFileText(f.Grid()), drawn);
+
+    // A line that cannot be drawn is named, and the diagram stays.
+    f.messages.clear();
+    program = {"LD\tX0", "ORB", "OUT\tY0"};
+    QVERIFY(!f.page.DrawIlProgram(program));
+    QCOMPARE(f.messages,
+             QStringList{QStringLiteral("IL to LD failed - line 2 \"ORB\": no block to join")});
+    QCOMPARE(quarn::ladder::LadderFileText(f.Grid()), drawn);
+  }
+
+  // The three kinds of export are written and read back: the PDF has pages, the PNG is as big as
+  // the diagram at the standard zoom, the SVG is well-formed XML.
+  void exportsPdfPngAndSvg() {
+    PageFixture f;
+    for (int row = 0; row < 60; ++row) f.Grid().AppendRow();
+    Place(f, 0, 3, "LD", {"X0"});
+    Place(f, 0, 4, "MOV", {"K1", "D10"});
+    f.page.SetScale(2);
+
+    const QString pdf = dir_.filePath(QStringLiteral("export.pdf"));
+    QVERIFY(f.page.ExportTo(pdf));
+    QVERIFY(PdfPages(pdf) >= 1);
+
+    const QString png = dir_.filePath(QStringLiteral("export.PNG"));
+    QVERIFY(f.page.ExportTo(png));
+    QImage picture;
+    QVERIFY(picture.load(png));
+    QCOMPARE(f.page.Scale(), 2);  // the view goes back to its zoom
+    f.page.SetScale(0);
+    QCOMPARE(picture.size(), QSize(f.View()->ContentWidth(), f.View()->ContentHeight()));
+    QVERIFY(picture.height() > 60 * f.View()->RowHeight(0));
+
+    const QString svg = dir_.filePath(QStringLiteral("export.svg"));
+    QVERIFY(f.page.ExportTo(svg));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
+    while (!xml.atEnd()) xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+    QVERIFY(f.messages.isEmpty());
+    const QString nowhere = dir_.filePath(QStringLiteral("no/such/folder.png"));
+    QVERIFY(!f.page.ExportTo(nowhere));
+    QCOMPARE(f.messages, QStringList{QStringLiteral("File error: ") + nowhere});
   }
 
   // A few drawing rules on the painted view: the annotation box's colour and a contact's

@@ -1,6 +1,7 @@
 // From drawing to the controller: a start/stop rung drawn with the tool buttons and the
 // add-element dialog only, compiled, uploaded to the in-process simulator, read back; the IL
-// editor then holds the compiled program. Waits are bounds polled with QTest::qWaitFor.
+// editor then holds the compiled program and the ladder page its drawing. Waits are bounds polled
+// with QTest::qWaitFor.
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "compiler/compile_command.h"
 #include "ladder/ladder_file.h"
 #include "link/session/link_texts.h"
 #include "tests/ui/ladder/ladder_test_support.h"
@@ -79,6 +81,11 @@ class LadderWorkbenchTest : public QObject {
     window.show();
     quarn::ui::LadderPage* ladder = window.Ladder();
     ladder->SetMessageShower([this](const QString& text) { messages_ << text; });
+    QStringList questions;
+    ladder->SetQuestionAsker([&questions](const QString& text, quarn::ladder::QuestionKind) {
+      questions << text;
+      return true;
+    });
     window.Pages()->setCurrentWidget(ladder);
 
     // X0 and the normally closed X1 in series, the coil Y0, and Y0 below X0 joined to the rung
@@ -125,13 +132,21 @@ class LadderWorkbenchTest : public QObject {
     QTest::mouseClick(editor->ReadButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !window.Link()->Transfer().Reading(); }, kTransferBound));
     // The pages take input again with the read's last message, after the list is filled.
-    QVERIFY(QTest::qWaitFor([&] { return window.Pages()->tabBar()->isEnabled(); },
-                            kTransferBound));
+    QVERIFY(QTest::qWaitFor([&] { return window.Pages()->tabBar()->isEnabled(); }, kTransferBound));
     std::vector<std::string> readBack = editor->ProgramLines();
     QVERIFY(!readBack.empty());
     QVERIFY(readBack.back().starts_with("//"));  // the count of commands read
     readBack.pop_back();
     QCOMPARE(readBack, program);
+
+    // The program read back opens as a ladder diagram, in place of the drawn one after a Yes:
+    // compiled, the drawing gives the program back (its END read back is a rung of its own).
+    QCOMPARE(questions.size(), 1);
+    const quarn::compiler::CompileOutcome drawn =
+        quarn::compiler::CompileLadder(ladder->Grid(), 1000);
+    QCOMPARE(QString::fromStdString(drawn.Message),
+             QStringLiteral("Complilation successfull - 2 fragments"));
+    QCOMPARE(drawn.Lines, program);
   }
 
   // A program file named on the command line: an LD file opens in the ladder page, any other

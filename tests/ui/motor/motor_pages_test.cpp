@@ -126,9 +126,9 @@ class MotorPagesTest : public QObject {
     QVERIFY(c.scrbxSettings->isHidden());
 
     // What the controller answers sets the switches, the boxes and the texts.
-    page.TakeAnswer({3, 0x500D, 1, 1, {}});
+    page.TakeAnswer({3, 0x500D, 1, 1, {}, {}});
     QCOMPARE(p.sliderFS_SW_EN->Position(), 0);
-    page.TakeAnswer({3, 0x5017, 12, 1, {}});
+    page.TakeAnswer({3, 0x5017, 12, 1, {}, {}});
     QVERIFY(!p.chbxErrorHandling[0]->isChecked() && p.chbxErrorHandling[3]->isChecked());
     state.PanelMaxSpeedText = "5000 pulses/sec";
     state.PanelAccelerationText = "Acceleration = 300";

@@ -28,9 +28,11 @@
 #include <QTimer>
 #include <memory>
 
+#include "program_model/catalogue.h"
 #include "shell/shell_texts.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/ladder/ladder_page.h"
+#include "ui/ladder/ldm_grid.h"
 #include "ui/link/comm_parameters_dialog.h"
 #include "ui/link/link_binding.h"
 #include "ui/shell/log_window.h"
@@ -559,6 +561,57 @@ class MainWindowTest : public QObject {
     }
     window.AddAboutFeature(QStringLiteral("Ladder diagram editing"));
     QVERIFY(window.AboutText().endsWith(QStringLiteral("  - Ladder diagram editing")));
+  }
+
+  // The Edit menu takes back the edits of the page in front: the ladder page's by their name,
+  // with Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) as well; the IL editor's through its text.
+  void editMenuUndoesThePageInFront() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* edit = window.menuBar()->findChild<QMenu*>(QStringLiteral("menuEdit"));
+    auto* undo = window.findChild<QAction*>(QStringLiteral("actEditUndo"));
+    auto* redo = window.findChild<QAction*>(QStringLiteral("actEditRedo"));
+    QVERIFY(edit != nullptr && undo != nullptr && redo != nullptr);
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+
+    quarn::ui::LadderPage* ladder = window.Ladder();
+    window.Pages()->setCurrentWidget(ladder);
+    emit edit->aboutToShow();
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    QVERIFY(!undo->isEnabled());
+    emit edit->aboutToHide();
+    ladder->Grid().SetCursor(0, 3);
+    QVERIFY(ladder->Editor().PlaceInstruction(quarn::program_model::FindInstructionByMnemonic("LD"),
+                                              {"X0"}));
+    emit edit->aboutToShow();
+    QCOMPARE(undo->text(), QStringLiteral("Undo Place LD"));
+    emit edit->aboutToHide();
+
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ladder->View()->setFocus();
+    QTest::keyClick(ladder->View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ladder->Grid().Kinds(0, 3), std::string("CommonBus;"));
+    emit edit->aboutToShow();
+    QCOMPARE(redo->text(), QStringLiteral("Redo Place LD"));
+    emit edit->aboutToHide();
+    QTest::keyClick(ladder->View(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(ladder->Grid().Kinds(0, 3), std::string("CommonBus;LD;"));
+
+    auto* program = window.findChild<QPlainTextEdit*>(QStringLiteral("RichEditILP"));
+    window.Pages()->setCurrentWidget(window.IlEditor());
+    program->setFocus();
+    QTest::keyClicks(program, QStringLiteral("LD X0"));
+    emit edit->aboutToShow();
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    QVERIFY(undo->isEnabled());
+    emit edit->aboutToHide();
+    undo->trigger();
+    QCOMPARE(program->toPlainText(), QString());
+    QCOMPARE(ladder->Grid().Kinds(0, 3), std::string("CommonBus;LD;"));  // the ladder untouched
   }
 
   void fitsSmallAndLargeScreens() {
