@@ -12,12 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "link/port/posix_serial_port.h"
-#include "link/session/connection_session.h"
-#include "link/session/headless_dispatcher.h"
+#include "bench/paced_link.h"
 #include "link/session/link_texts.h"
-#include "link/session/program_transfer.h"
-#include "simulator/simulator.h"
 
 namespace {
 
@@ -25,61 +21,9 @@ using namespace quarn;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultInstructions = 1000;
-constexpr double kBaud = 115200.0;
-constexpr double kBitsPerCharacter = 10.0;
 
-// Counts what crosses the line: every sent frame and every received character.
-class CountingEvents final : public link::TLinkEvents {
- public:
-  void TransferLogLine(link::TTransferLogCode code, const std::string& text) override {
-    if (code == link::TTransferLogCode::Send) {
-      characters += text.size();
-      ++requests;
-    } else if (code == link::TTransferLogCode::Raw) {
-      characters += text.size();
-    }
-  }
-  void RequestListEnded(const link::TListOutcome& outcome) override { ended.push_back(outcome); }
-  void MessageBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-
-  void Reset() {
-    characters = 0;
-    requests = 0;
-  }
-
-  std::size_t characters = 0;
-  std::size_t requests = 0;
-  std::vector<link::TListOutcome> ended;
-};
-
-// The program size: 1000 instructions, or as many as the first argument says.
-std::vector<std::string> GeneratedProgram(int instructions) {
-  std::vector<std::string> lines;
-  for (int i = 0; static_cast<int>(lines.size()) < instructions - 1; ++i) {
-    switch (i % 6) {
-      case 0:
-        lines.push_back("LD\tX" + std::to_string(i % 8));
-        break;
-      case 1:
-        lines.push_back("AND\tM" + std::to_string(i % 128));
-        break;
-      case 2:
-        lines.push_back("OUT\tY" + std::to_string(i % 8));
-        break;
-      case 3:
-        lines.push_back("MOV\tK" + std::to_string(i) + "\tD" + std::to_string(i % 300));
-        break;
-      case 4:
-        lines.push_back("SET\tM" + std::to_string(i % 128));
-        break;
-      default:
-        lines.push_back("RST\tM" + std::to_string(i % 128));
-        break;
-    }
-  }
-  lines.push_back("END");
-  return lines;
-}
+using bench::GeneratedProgram;
+using bench::LineSeconds;
 
 struct Measure {
   bool Ok = false;
@@ -90,72 +34,49 @@ struct Measure {
 
 class Bench {
  public:
-  bool Start(std::uint32_t paceBaud) {
-    simulator::TSimulatorOptions options;
-    options.Server.PaceBaud = paceBaud;
-    std::string error;
-    sim_ = simulator::TSimulator::Create(options, error);
-    if (!sim_ || !sim_->StartOnPty()) return false;
-    session_ = std::make_unique<link::TConnectionSession>(port_, ui_, events_, link::LinkTimings{});
-    transfer_ = std::make_unique<link::TProgramTransfer>(*session_);
-    if (!session_->Connect(sim_->SlavePath(), 1).Opened) return false;
-    ui_.RunFor(std::chrono::seconds(30),
-               [&] { return !session_->Modbus().Identifying() && !session_->Modbus().Busy(); });
-    ui_.RunPending();  // what the identification posted last
-    return session_->Connected();
-  }
-
-  ~Bench() {
-    transfer_.reset();
-    session_.reset();
-    port_.Close();
-  }
+  bool Start(std::uint32_t paceBaud) { return link_.Start(paceBaud); }
 
   Measure Upload(std::vector<std::string> program) {
-    events_.Reset();
-    const std::size_t seen = events_.ended.size();
+    bench::CountingEvents& events = link_.events;
+    events.Reset();
+    const std::size_t seen = events.ended.size();
     const auto start = Clock::now();
     Measure measure;
-    if (!transfer_->Upload(program, link::TProgramKind::Main, false)) return measure;
+    if (!link_.transfer->Upload(program, link::TProgramKind::Main, false)) return measure;
     const auto ended = [&]() -> const link::TListOutcome* {
-      for (std::size_t i = seen; i < events_.ended.size(); ++i) {
-        if (events_.ended[i].Label == link::texts::kLabelUpload) return &events_.ended[i];
+      for (std::size_t i = seen; i < events.ended.size(); ++i) {
+        if (events.ended[i].Label == link::texts::kLabelUpload) return &events.ended[i];
       }
       return nullptr;
     };
-    ui_.RunFor(std::chrono::minutes(5), [&] { return ended() != nullptr; });
+    link_.ui.RunFor(std::chrono::minutes(5), [&] { return ended() != nullptr; });
     measure.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
     measure.Ok = ended() != nullptr && ended()->ReachedEnd && !ended()->Failed;
-    measure.Characters = events_.characters;
-    measure.Requests = events_.requests;
+    measure.Characters = events.characters;
+    measure.Requests = events.requests;
     return measure;
   }
 
   Measure Download(std::size_t expectedLines) {
-    events_.Reset();
+    link_.events.Reset();
     const auto start = Clock::now();
     Measure measure;
-    if (!transfer_->StartDownload(link::TProgramKind::Main, true)) return measure;
-    ui_.RunFor(std::chrono::minutes(5), [&] { return !transfer_->Reading(); });
+    if (!link_.transfer->StartDownload(link::TProgramKind::Main, true)) return measure;
+    link_.ui.RunFor(std::chrono::minutes(5), [&] { return !link_.transfer->Reading(); });
     measure.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const link::TDownloadResult result = transfer_->LastDownload();
+    const link::TDownloadResult result = link_.transfer->LastDownload();
     measure.Ok = result.Succeeded() && static_cast<std::size_t>(result.Decoded) == expectedLines;
-    measure.Characters = events_.characters;
-    measure.Requests = events_.requests;
+    measure.Characters = link_.events.characters;
+    measure.Requests = link_.events.requests;
     return measure;
   }
 
  private:
-  link::THeadlessDispatcher ui_;
-  CountingEvents events_;
-  std::unique_ptr<simulator::TSimulator> sim_;
-  link::TPosixSerialPort port_;
-  std::unique_ptr<link::TConnectionSession> session_;
-  std::unique_ptr<link::TProgramTransfer> transfer_;
+  bench::PacedLink link_;
 };
 
 void ReportPaced(const char* what, const Measure& m) {
-  const double line = static_cast<double>(m.Characters) * kBitsPerCharacter / kBaud;
+  const double line = LineSeconds(m.Characters);
   std::printf(
       "%-9s paced 115200: %s  measured %.3f s  line time %.3f s (%zu characters, %zu "
       "requests)  ratio %.3f\n",

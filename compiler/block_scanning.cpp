@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "compiler/compiler_texts.h"
+#include "compiler/element_line.h"
 #include "compiler/il_line_forms.h"
 #include "compiler/ld_to_il.h"
 #include "program_model/catalogue.h"
@@ -19,35 +20,20 @@ constexpr std::uint8_t kJunction = ladder::CfUpper | ladder::CfLower | ladder::C
 constexpr std::uint8_t kContent =
     ladder::CfHLine | ladder::CfContact | ladder::CfOutput | ladder::CfElement;
 
-bool IsOperandInstruction(std::uint8_t kind) {
-  return kind == program_model::EkTransStart || kind == program_model::EkInstrStart;
-}
-
 }  // namespace
 
 std::optional<int> TLDtoIL::AddElementLine(TBlock& block, TGridCell cell) {
-  const int r = cell.Row;
-  const int c = cell.Col;
-  if (grid_.HasNoElement(r, c)) return std::nullopt;
-  const program_model::TInstructions& instruction = grid_.FindInstructionOfCell(r, c);
-  const int k = program_model::OperandCount(instruction);
-  std::string line = instruction.Mnemonic;
-  if (k > 0) {
-    if (IsOperandInstruction(instruction.ElementKind)) {
-      if (c + k > grid_.LastColumn()) {
-        SetError(texts::ErrInterruptedInstruction);
-        return std::nullopt;
-      }
-      for (int i = 1; i <= k; ++i) (line += '\t') += grid_.Text(r, c + i);
-    } else {
-      (line += '\t') += grid_.Text(r, c);
-    }
+  TElementLineError error = TElementLineError::None;
+  std::optional<TElementLine> element = ElementLineAt(grid_, cell.Row, cell.Col, &error);
+  if (!element) {
+    if (error == TElementLineError::PastLastColumn) SetError(texts::ErrInterruptedInstruction);
+    return std::nullopt;
   }
-  block.Elem.push_back(std::move(line));
+  block.Elem.push_back(std::move(element->Line));
   if (Tracing()) {
     Trace("Elem[" + std::to_string(block.Elem.size() - 1) + "]: " + block.Elem.back());
   }
-  return grid_.IsMultiCellStart(r, c) ? 1 + k : 1;
+  return element->Width;
 }
 
 bool TLDtoIL::ScanBlock(TBlock& block) {

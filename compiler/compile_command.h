@@ -20,6 +20,8 @@ struct CompileOutcome {
   std::string Message;
   // Every rung's IL in grid order, ending with "END".
   std::vector<std::string> Lines;
+  // Each rung's rows and where its IL starts in Lines (a breakpoint on a rung goes there).
+  std::vector<TRungSpan> Rungs;
   std::int32_t ErrorCode = 0;
   int FragmentCount = 0;
   // After a failure the grid cursor goes here and the grid takes the focus.
@@ -31,5 +33,13 @@ struct CompileOutcome {
 // null.
 CompileOutcome CompileLadder(const ladder::LadderGrid& grid, int maxFragmentBlocks,
                              CompileTrace* trace = nullptr);
+// The same compilation for those that only compare the diagram with a program (verify, the
+// monitor): the entry anchor stays and no trace is written.
+CompileOutcome CompileDiagram(const ladder::LadderGrid& grid, int maxFragmentBlocks);
+
+// The rung that covers the row; nothing for a row outside every rung.
+const TRungSpan* RungAtRow(const std::vector<TRungSpan>& rungs, int row);
+// The rung whose IL holds the line; nothing beyond the rungs (the closing END the compiler adds).
+const TRungSpan* RungOfLine(const std::vector<TRungSpan>& rungs, int line);
 
 }  // namespace quarn::compiler

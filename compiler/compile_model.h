@@ -67,6 +67,18 @@ struct TMPS {
   bool AllCompleted() const;
 };
 
+// Where one compiled rung sits in the diagram and in the IL: its rows, and the index of its first
+// line among the lines of the whole program. Every compiled line is one instruction, so the
+// index is the controller's instruction index once the program is uploaded.
+struct TRungSpan {
+  int FirstRow = 0;
+  int LastRow = 0;
+  int FirstLine = 0;
+  int LineCount = 0;
+
+  friend bool operator==(const TRungSpan&, const TRungSpan&) = default;
+};
+
 // One rung.
 struct TFragment {
   TGridCell StartCell;

@@ -57,6 +57,10 @@ void TLDtoIL::Run() {
 void TLDtoIL::TakeRungLines() {
   std::vector<std::string>& elem = rung_.Blocks.back().Elem;
   lastLine_ = elem.empty() ? std::string() : elem.back();
+  const int count = static_cast<int>(elem.size());
+  rungSpans_.push_back(
+      TRungSpan{rung_.StartCell.Row, rung_.Blocks.back().EndCell.Row, linesTaken_, count});
+  linesTaken_ += count;
   rungLines_.push_back(std::move(elem));
 }
 

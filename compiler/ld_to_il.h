@@ -37,6 +37,8 @@ class TLDtoIL {
   std::vector<std::string> TakeLines();
   // The last IL line of the last rung.
   const std::string& LastLine() const { return lastLine_; }
+  // The rungs compiled so far, in grid order.
+  const std::vector<TRungSpan>& RungSpans() const { return rungSpans_; }
 
  private:
   using Block = int;  // index into the current rung's Blocks
@@ -102,6 +104,8 @@ class TLDtoIL {
   // list sized once (growing one large list rung by rung costs fresh pages again and again).
   TFragment rung_;
   std::vector<std::vector<std::string>> rungLines_;
+  std::vector<TRungSpan> rungSpans_;
+  int linesTaken_ = 0;
   // The first row whose labels belong to the current rung: the row after the previous rung.
   int labelsFrom_ = 0;
   int prefetched_ = -1;  // the last row asked into the cache

@@ -169,7 +169,11 @@ TUploadList BuildUploadList(const std::vector<std::string>& lines, TProgramKind 
 }
 
 TProgramTransfer::TProgramTransfer(TConnectionSession& session) : session_(session) {
-  session_.SetDisconnectListener([this] { StopReading(); });
+  session_.SetDisconnectListener([this] {
+    StopReading();
+    // The next connection may reach another controller.
+    held_.Forget();
+  });
 }
 
 TProgramTransfer::~TProgramTransfer() {
@@ -199,8 +203,17 @@ bool TProgramTransfer::Upload(std::vector<std::string>& lines, TProgramKind kind
     }
     return false;
   }
-  return session_.Modbus().SendRequests(true, session_.DeviceId(), std::string(texts::kLabelUpload),
-                                        upload.List);
+  if (!session_.Modbus().SendRequests(true, session_.DeviceId(), std::string(texts::kLabelUpload),
+                                      upload.List)) {
+    return false;
+  }
+  std::vector<std::string> code;
+  for (const std::string& line : lines) {
+    const std::string_view instruction = program_model::InstructionLine(line);
+    if (!instruction.empty()) code.emplace_back(program_model::CommandText(instruction));
+  }
+  held_.UploadStarted(kind, std::move(code));
+  return true;
 }
 
 // ---- Download
@@ -212,12 +225,24 @@ bool TProgramTransfer::StartDownload(TProgramKind kind, bool listEmpty) {
     events.MessageBox(std::string(texts::kListNotEmpty));
     return false;
   }
+  return StartReading(kind, nullptr);
+}
+
+bool TProgramTransfer::StartReadBack(TProgramKind kind,
+                                     std::function<void(const TDownloadResult&)> done) {
+  if (reading_ || !done) return false;
+  return StartReading(kind, std::move(done));
+}
+
+bool TProgramTransfer::StartReading(TProgramKind kind,
+                                    std::function<void(const TDownloadResult&)> done) {
   if (!session_.FirmwareSupportsReading()) {
-    events.MessageBox(std::string(texts::kReadingNotSupported));
+    session_.Events().MessageBox(std::string(texts::kReadingNotSupported));
     return false;
   }
   if (reader_.joinable()) reader_.join();
   stop_ = false;
+  read_back_ = std::move(done);
   reading_ = true;
   reader_ = std::thread(&TProgramTransfer::ReadProgram, this, kind, session_.DeviceId());
   return true;
@@ -256,7 +281,7 @@ void TProgramTransfer::ReadProgram(TProgramKind kind, std::uint8_t deviceId) {
     session_.Relay().Post(
         [](TLinkEvents& events) { events.MessageBox(std::string(texts::kReadThreadError)); });
   }
-  Finish(std::move(result));
+  Finish(kind, std::move(result));
 }
 
 // Sends one step's list and waits for its end, at most its requests x the worker wait. A list
@@ -388,8 +413,9 @@ bool TProgramTransfer::ReadPackets(TProgramKind kind, std::uint8_t deviceId,
 
 // The IL list after a download: what was decoded, with the comment lines that say how the
 // reading ended.
-void TProgramTransfer::Finish(TDownloadResult result) {
+void TProgramTransfer::Finish(TProgramKind kind, TDownloadResult result) {
   TFastReadingProcess& collector = session_.Collector();
+  if (result.Succeeded()) held_.ReadBack(kind, result.Lines);
   result.AnySectorData = collector.AnySectorData();
   collector.SetActive(false);
   const auto comment = [](std::string_view text) {
@@ -440,8 +466,16 @@ void TProgramTransfer::Finish(TDownloadResult result) {
     std::lock_guard lock(mutex_);
     last_ = std::move(result);
   }
+  // The thread's last word; the next reading starts only once reading_ is false.
+  std::function<void(const TDownloadResult&)> readBack = std::move(read_back_);
+  read_back_ = nullptr;
   reading_ = false;
   // Posted last, so that whoever waits on the UI thread for the end is woken after it.
+  if (readBack) {
+    session_.Relay().Post([](TLinkEvents& events) { events.ReadingPanel(false); });
+    session_.Relay().PostTask([readBack, result = LastDownload()] { readBack(result); });
+    return;
+  }
   session_.Relay().Post([lines](TLinkEvents& events) {
     events.ProgramRead(lines);
     events.ReadingPanel(false);

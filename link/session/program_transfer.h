@@ -14,12 +14,14 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/modbus/register_request.h"
 #include "link/session/connection_session.h"
+#include "link/session/held_program.h"
 #include "link/session/reading_collector.h"
 #include "program_model/program_code.h"
 
@@ -69,6 +71,11 @@ class TProgramTransfer {
   // The read button. `listEmpty` tells whether the IL list is empty; if not, the user is asked
   // whether to clear it. Answers whether a download started.
   bool StartDownload(TProgramKind kind, bool listEmpty);
+  // A download that leaves the IL list alone (to compare the program with one at hand): no
+  // question, no ProgramRead; `done` runs on the UI thread with the result once the reading has
+  // ended. Answers whether it started; the firmware's refusal is a message as for the read
+  // button.
+  bool StartReadBack(TProgramKind kind, std::function<void(const TDownloadResult&)> done);
   bool Reading() const { return reading_; }
   // Ends a running download at its next step (disconnect, application close, the user's
   // Cancel). The lines read so far stay in the list, with a comment that the program was not read
@@ -88,7 +95,18 @@ class TProgramTransfer {
   // while no download runs.
   void SetFinishListener(std::function<void()> listener) { on_finish_ = std::move(listener); }
 
+  // The instructions the controller holds in the slot, as far as this connection has seen: the
+  // last upload that reached its end, or the last download that read and converted every one.
+  std::optional<std::vector<std::string>> HeldProgram(TProgramKind kind) const {
+    return held_.Lines(kind);
+  }
+  // The upload's list has ended (the window learns it from RequestListEnded).
+  void UploadEnded(const TListOutcome& outcome) {
+    held_.UploadEnded(outcome.ReachedEnd && !outcome.Failed);
+  }
+
  private:
+  bool StartReading(TProgramKind kind, std::function<void(const TDownloadResult&)> done);
   // The reader thread. The device id is the one of the moment the download started: the window
   // may change the session's while the download runs.
   void ReadProgram(TProgramKind kind, std::uint8_t deviceId);
@@ -96,7 +114,7 @@ class TProgramTransfer {
   bool ReadPackets(TProgramKind kind, std::uint8_t deviceId, TDownloadResult& result);
   bool RunList(std::uint8_t deviceId, const std::string& label, const TRegistersArray& list,
                TListOutcome& outcome);
-  void Finish(TDownloadResult result);
+  void Finish(TProgramKind kind, TDownloadResult result);
   // The message that ended the reading, with the controller's refusal when one ended it.
   void StepMessage(TDownloadResult& result, std::string_view text, std::uint8_t exception = 0);
   bool Stopping() const { return stop_; }
@@ -107,6 +125,9 @@ class TProgramTransfer {
   std::atomic<bool> debugging_{false};
   mutable std::mutex mutex_;
   TDownloadResult last_;
+  // Set while a read-back runs: its result goes there instead of the IL list.
+  std::function<void(const TDownloadResult&)> read_back_;
+  THeldProgram held_;
   std::function<void()> on_finish_;
   std::thread reader_;
 };

@@ -224,6 +224,7 @@ TEST(CliHelp, EveryCommandHasItsOwnHelp) {
       {"read", "read --port PATH [OPTIONS] NAME..."},
       {"state", "state --port PATH [OPTIONS]"},
       {"debug", "debug --port PATH [OPTIONS] SCRIPT"},
+      {"verify", "verify --port PATH [OPTIONS] FILE"},
       {"motor", "motor --port PATH [OPTIONS] ACTION [ARG...]"},
       {"simulate", "simulate [OPTIONS] FILE"},
   };

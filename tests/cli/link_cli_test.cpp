@@ -156,6 +156,42 @@ TEST_F(LinkCliTest, ReadAndState) {
   EXPECT_NE(state.out.find("position: Position: 0\n"), std::string::npos);
 }
 
+// Verify: exit 0 for the program the controller holds, 1 with the first differences for
+// another, 1 with the download's message for one it cannot read, 2 for a file it cannot use.
+TEST_F(LinkCliTest, VerifyComparesTheFileWithTheController) {
+  Start();
+  const std::string diagram = std::string(EXAMPLES_DIR) + "/start_stop.ld";
+  const CliRun compiled = testing::RunWith({"compile", diagram});
+  ASSERT_EQ(compiled.code, ExitOk) << compiled.err;
+  const std::string program = File("start_stop.il", compiled.out);
+  ASSERT_EQ(RunOn("upload", {program}).code, ExitOk);
+
+  CliRun run = RunOn("verify", {diagram});
+  EXPECT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_EQ(run.out, "The controller holds this program\n");
+  run = RunOn("verify", {File("commented.il", "// start\n" + compiled.out)});
+  EXPECT_EQ(run.code, ExitOk) << run.err;
+
+  run = RunOn("verify", {File("changed.il", "LD\tX0\nOR\tY0\nANI\tX2\n")});
+  EXPECT_EQ(run.code, ExitRefused);
+  EXPECT_TRUE(run.out.starts_with("The controller holds a different program (")) << run.out;
+  EXPECT_NE(run.out.find("\nInstruction 2: editor \"ANI X2\", controller \"ANI X1\"\n"),
+            std::string::npos)
+      << run.out;
+
+  EXPECT_EQ(RunOn("verify", {File("broken.ld", "RawCount=1\n")}).code, ExitUsage);
+  EXPECT_EQ(RunOn("verify", {folder_ / "missing.il"}).code, ExitUsage);
+
+  ASSERT_EQ(RunOn("upload", {"--protect", program}).code, ExitOk);
+  run = RunOn("verify", {program});
+  EXPECT_EQ(run.code, ExitRefused);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("The program could not be read back: Main program is protected or "
+                         "unable to read. Reading is impossible.\n"),
+            std::string::npos)
+      << run.err;
+}
+
 // The last lines of a failed download, the worker's error and the step message, reach the log
 // file before the command ends, as they reach the window's log.
 TEST_F(LinkCliTest, AFailedDownloadKeepsItsLastLogLines) {

@@ -88,6 +88,11 @@ TEST(CompileLadder, SuccessCountsTheRungsAndResetsTheEntryAnchor) {
   EXPECT_EQ(outcome.FragmentCount, 2);
   EXPECT_FALSE(outcome.Cursor.has_value());
   EXPECT_EQ(diagram.Events().anchorResets, resetsBefore + 1);
+  // Compiling to compare leaves the anchor alone and gives the same program.
+  const CompileOutcome compared = CompileDiagram(diagram.Grid(), 1000);
+  EXPECT_EQ(diagram.Events().anchorResets, resetsBefore + 1);
+  EXPECT_EQ(compared.Lines, outcome.Lines);
+  EXPECT_EQ(compared.Rungs, outcome.Rungs);
 }
 
 TEST(CompileLadder, FailurePointsTheCursorWhereTheScanStopped) {
@@ -107,6 +112,47 @@ TEST(CompileLadder, LabelsBelongToTheRungThatEndsAtOrAfterThem) {
   diagram.Label(3, "P", "2");  // below the last rung: not compiled
   const CompileOutcome outcome = CompileLadder(diagram.Grid(), 1000);
   EXPECT_EQ(Render(outcome.Lines), "LD X0 | OUT Y0 | P 1 | LD X1 | OUT Y1 | END");
+}
+
+}  // namespace
+}  // namespace quarn::compiler
+
+namespace quarn::compiler {
+namespace {
+
+using testing::Diagram;
+
+// Each rung's rows and the index of its first instruction: a breakpoint set on a rung and the
+// monitor's mark of an instruction both go through this map.
+TEST(CompileLadder, MapsEachRungToItsRowsAndItsFirstInstruction) {
+  Diagram diagram;
+  diagram.Contact(0, 3, "LD", "X0").Contact(1, 3, "LD", "X1").Vertical(0, 4);
+  diagram.Contact(0, 4, "LD", "X2").Coil(0, 5, "Y0");  // rows 0-1: LD OR AND OUT
+  diagram.Label(3, "P", "1");                          // the next rung's first line
+  diagram.Contact(4, 3, "LD", "X3").Coil(4, 4, "Y1");
+  const CompileOutcome outcome = CompileLadder(diagram.Grid(), 1000);
+  ASSERT_TRUE(outcome.Success) << outcome.Message;
+  ASSERT_EQ(outcome.Rungs, (std::vector<TRungSpan>{{0, 1, 0, 4}, {4, 4, 4, 3}}));
+  EXPECT_EQ(outcome.Lines[4], "P 1");
+
+  const struct {
+    int row;
+    int rung;  // -1: none
+  } rows[] = {{0, 0}, {1, 0}, {2, -1}, {3, -1}, {4, 1}, {5, -1}, {-1, -1}};
+  for (const auto& c : rows) {
+    const TRungSpan* rung = RungAtRow(outcome.Rungs, c.row);
+    EXPECT_EQ(rung == nullptr ? -1 : static_cast<int>(rung - outcome.Rungs.data()), c.rung)
+        << "row " << c.row;
+  }
+  const struct {
+    int line;
+    int rung;
+  } lines[] = {{0, 0}, {3, 0}, {4, 1}, {6, 1}, {7, -1}, {-1, -1}};
+  for (const auto& c : lines) {
+    const TRungSpan* rung = RungOfLine(outcome.Rungs, c.line);
+    EXPECT_EQ(rung == nullptr ? -1 : static_cast<int>(rung - outcome.Rungs.data()), c.rung)
+        << "line " << c.line;
+  }
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compile_command.h"
 #include "link/device/current_description.h"
 #include "link/device/register_map.h"
 #include "link/session/link_texts.h"
+#include "monitor/program_verify.h"
 #include "program_model/il_editor.h"
+#include "tools/quarn-cli/cli_ladder_events.h"
 
 namespace quarn::cli {
 namespace {
@@ -232,6 +235,66 @@ int RunState(const LinkOptions& options, Io& io) {
     if (link::Changed(link.Events().state_changes, lines.Field)) lines.Print(state, io.out);
   }
   return ExitOk;
+}
+
+// ---- verify
+
+namespace {
+
+// The program of an LD file (compiled as "Compile LD to IL" does) or of an IL file. ExitOk, or
+// ExitUsage with the message printed.
+int ProgramOfFile(const std::string& path, std::vector<std::string>& lines, Io& io) {
+  if (path.ends_with(".ld") || path.ends_with(".LD")) {
+    CliLadderEvents events(io.err);
+    ladder::LadderGrid grid(events);
+    if (LoadLadderFile(path, grid, events) != ExitOk) return ExitUsage;
+    compiler::CompileOutcome compiled =
+        compiler::CompileDiagram(grid, shell::TCommonDatas{}.MaxFragmentBlocks);
+    if (!compiled.Success) {
+      io.err << "quarn-cli: " << path << ": " << compiled.Message << "\n";
+      return ExitUsage;
+    }
+    lines = std::move(compiled.Lines);
+    return ExitOk;
+  }
+  program_model::ProgramFile file = program_model::ReadProgramFile(path);
+  if (!file.Read) {
+    io.err << "quarn-cli: " << file.Error << "\n";
+    return ExitUsage;
+  }
+  lines = std::move(file.Lines);
+  return ExitOk;
+}
+
+}  // namespace
+
+int RunVerify(const VerifyOptions& options, Io& io) {
+  constexpr std::chrono::milliseconds kResultWait{5000};
+  shell::TCommonDatas datas;
+  if (const int code = LoadDatas(options.Link, datas, io); code != ExitOk) return code;
+  std::vector<std::string> lines;
+  if (const int code = ProgramOfFile(options.File, lines, io); code != ExitOk) return code;
+  CliLink link(options.Link, datas, io.err);
+  if (const int code = Connect(link, true, io); code != ExitOk) return code;
+  const auto kind = options.Service ? link::TProgramKind::Service : link::TProgramKind::Main;
+  std::optional<monitor::TVerifyResult> result;
+  if (!monitor::StartVerify(link.Transfer(), std::move(lines), kind,
+                            [&result](const monitor::TVerifyResult& r) { result = r; })) {
+    return ExitRefused;
+  }
+  // The result is posted when the reading ends.
+  if (link.RunDownload()) link.RunUntil([&] { return result.has_value(); }, kResultWait);
+  if (!result) {
+    link.Transfer().StopReading();
+    io.err << "The verify did not end in time.\n";
+    return ExitRefused;
+  }
+  if (result->Status == monitor::TVerifyStatus::NotRead) {
+    io.err << result->Report << "\n";
+    return ExitRefused;
+  }
+  io.out << result->Report << "\n";
+  return result->Status == monitor::TVerifyStatus::Same ? ExitOk : ExitRefused;
 }
 
 }  // namespace quarn::cli

@@ -37,4 +37,14 @@ int RunRead(const ReadOptions& options, Io& io);
 // Polls every state register of the model once and prints what the window would show.
 int RunState(const LinkOptions& options, Io& io);
 
+struct VerifyOptions {
+  LinkOptions Link;
+  bool Service = false;
+  std::string File;  // an LD file (by its .ld ending, compiled first) or an IL file
+};
+// Reads the program back and compares it with the file's: ExitOk when the controller holds it,
+// ExitRefused when it holds another or could not be read, ExitUsage for a file that cannot be
+// read or a diagram that does not compile.
+int RunVerify(const VerifyOptions& options, Io& io);
+
 }  // namespace quarn::cli

@@ -42,6 +42,24 @@ constexpr CommandInfo kState = {
     "The controller is not identified: --model picks the register table.",
     kLinkExits};
 
+constexpr command_line::ExitMeaning kVerifyExits[] = {
+    {ExitOk, "the controller holds the file's program"},
+    {ExitRefused,
+     "the controller holds another program (the first differences are printed), or its program "
+     "could not be read back (no answer, the controller in RUN, a protected program)"},
+    {ExitUsage,
+     "a usage error, a file that cannot be read, a diagram that does not compile or a port that "
+     "does not open"},
+};
+
+constexpr CommandInfo kVerify = {
+    "verify",
+    "Read the program back and compare it with an IL file, or with an LD file compiled as "
+    "\"Compile LD to IL\" does; prints \"The controller holds this program\" or the first "
+    "differences, each with its instruction index and both lines.\n\n"
+    "The controller must be in STOP, as for download. Comments, blank lines and the spacing of "
+    "the file play no part; an instruction inserted or left out shows as one difference.",
+    kVerifyExits};
 constexpr command_line::ExitMeaning kMotorExits[] = {
     {ExitOk, "the controller took the action (and the motion ended, or --wait ran out)"},
     {ExitRefused,
@@ -131,6 +149,13 @@ void RegisterLinkCommands(CommandRegistry& registry) {
   {
     auto [command, options] = registry.Add<LinkOptions>(kState, &RunState);
     AddLinkOptions(command, options);
+  }
+  {
+    auto [command, options] = registry.Add<VerifyOptions>(kVerify, &RunVerify);
+    AddLinkOptions(command, options.Link);
+    command.add_flag("--service", options.Service,
+                     "compare with the service program, not the main one");
+    command.add_option("FILE", options.File, "the IL file, or the LD file (FILE.ld)")->required();
   }
   {
     auto [command, options] = registry.Add<MotorOptions>(kMotor, &RunMotor);

@@ -645,6 +645,14 @@ void IlEditorPage::SetTransferEnabled(bool enabled) {
   btnDebug_->setVisible(enabled);
 }
 
+void IlEditorPage::AddTransferButton(QWidget* button) {
+  // Into the row that holds Read, right after it.
+  QWidget* row = btnReadProgFromController_->parentWidget();
+  auto* layout = qobject_cast<QBoxLayout*>(row->layout());
+  button->setParent(row);
+  layout->insertWidget(layout->indexOf(btnReadProgFromController_) + 1, button);
+}
+
 void IlEditorPage::OpenWithDialog() {
   // The poll goes on after the file is loaded or the dialog was cancelled.
   emit PollingPaused(true);

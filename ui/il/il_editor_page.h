@@ -105,6 +105,8 @@ class IlEditorPage : public QWidget {
   void ShowReadProgress(int count, bool running);
   // Upload and Read need a connected controller.
   void SetTransferEnabled(bool enabled);
+  // A button of another part of the window that acts on the controller's program, beside Read.
+  void AddTransferButton(QWidget* button);
 
   // The dialogs behind the buttons and menu items. The status poll pauses while the open
   // dialog is up and until its file is loaded (PollingPaused).

@@ -177,6 +177,14 @@ QWidget* LadderPage::BuildButtonsUnderGrid() {
   return bar;
 }
 
+void LadderPage::AddBarWidget(QWidget* widget) {
+  auto* bar = findChild<QWidget*>(QStringLiteral("pnlLadderRows"));
+  auto* layout = qobject_cast<QBoxLayout*>(bar->layout());
+  widget->setParent(bar);
+  // Before the closing stretch.
+  layout->insertWidget(layout->count() - 1, widget);
+}
+
 // A popup item per command of the popup, its key shown beside it; and a page action per key, so
 // that the key works anywhere on the page (a line edit keeps its own editing keys). The two are
 // apart: the popup greys its items for the cell it opens on, which must not switch keys off.

@@ -73,6 +73,9 @@ class LadderPage : public QWidget {
   ChangeBoxPanel* ChangePanel() const { return changePanel_; }
   // The grid's popup menu, pMenuLDM, with its items enabled for the cursor as it stands.
   QMenu* PopupMenu();
+  // A control of another part of the window (the controller's), at the end of the buttons under
+  // the grid.
+  void AddBarWidget(QWidget* widget);
 
   // A command as its button, shortcut or popup item gives it.
   void Execute(ladder::LadderCommand command);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ladder/grid_zoom.h"
+#include "ui/ladder/cell_overlay.h"
 #include "ui/ladder/element_painter.h"
 #include "ui/widgets/qt_text.h"
 
@@ -183,6 +184,7 @@ void LDMGrid::GridChanged() {
     UpdateCells(changes.Cells);
   }
   FollowSelection();
+  if (changes.Any) emit gridChanged();
 }
 
 void LDMGrid::FollowSelection() {
@@ -298,8 +300,16 @@ void LDMGrid::PaintCell(QPainter& painter, int row, int col, const QRect& rect, 
   if (cell.AnnotationBox) {
     painter.fillRect(rect.adjusted(0, 5, 0, 0), ToQColor(ladder::cell_colors::kAnnotationBox));
   }
+  const bool overlay = overlay_ != nullptr && !vectors;
+  if (overlay) overlay_->PaintUnder(painter, row, col, rect);
   if (cell.TextCount > 0) PaintTexts(painter, cell, rect);
   if (cell.PictureCount > 0) PaintPictures(painter, cell, rect, vectors);
+  if (overlay) overlay_->PaintOver(painter, row, col, rect);
+}
+
+void LDMGrid::SetOverlay(CellOverlay* overlay) {
+  overlay_ = overlay;
+  viewport()->update();
 }
 
 void LDMGrid::PaintTexts(QPainter& painter, const CellAppearance& cell, const QRect& rect) {

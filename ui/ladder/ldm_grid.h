@@ -20,6 +20,8 @@
 
 namespace quarn::ui {
 
+class CellOverlay;
+
 class LDMGrid : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -60,6 +62,8 @@ class LDMGrid : public QAbstractScrollArea {
   int CellsPainted() const { return cellsPainted_; }
   // The hint for the cell under the mouse ("R0 C1:  X0").
   const QString& HintText() const { return hint_; }
+  // Drawn over the cells on screen; nullptr for none. It must outlive the view or be unset.
+  void SetOverlay(CellOverlay* overlay);
 
   // ---- What the model reports ----
   // The cells changed: repaint those (the whole view after a change of shape).
@@ -70,6 +74,8 @@ class LDMGrid : public QAbstractScrollArea {
   void ColumnsChanged(bool addedAtEnd);
 
  signals:
+  // The model reported changed cells (an edit, a file read, a preview).
+  void gridChanged();
   // Any mouse press on the grid (the page hides the change box).
   void pressed();
   // A double click on a cell, or Enter on the cursor cell.
@@ -131,6 +137,7 @@ class LDMGrid : public QAbstractScrollArea {
   std::array<bool, 32> fontMade_{};
   QHash<quint64, QPixmap> pictures_;
   qreal picturesRatio_ = 0;
+  CellOverlay* overlay_ = nullptr;
 };
 
 }  // namespace quarn::ui

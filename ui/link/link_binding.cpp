@@ -425,6 +425,7 @@ void LinkBinding::ResultLine(const std::string& text, link::TLampColour colour) 
 void LinkBinding::RequestListEnded(const link::TListOutcome& outcome) {
   if (outcome.Label != link::texts::kLabelUpload) return;
   uploading_ = false;
+  transfer_->UploadEnded(outcome);
   UpdateTransferEnabled();
   // An upload that stopped early has no result line of its own; its error (the controller in
   // RUN: "Data transfer not finished, line: 0") would otherwise be seen in the log only.

@@ -39,6 +39,7 @@
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
+#include "ui/monitor/verify_binding.h"
 #include "ui/motor/direct_control_page.h"
 #include "ui/motor/motor_binding.h"
 #include "ui/shell/log_window.h"
@@ -100,11 +101,14 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
   recent_.Load();
   BuildMenus();
   BindDocuments();
+  BindLive();
   resize(InitialSize());
 }
 
-// The link's threads end before the widgets they report to go; the debugger before the link.
+// The link's threads end before the widgets they report to go; what reads through the link (the
+// verify, the debugger) goes before it.
 TFormMain::~TFormMain() {
+  verify_.reset();
   debugger_.reset();
   motor_->BindSession(nullptr);
   link_.reset();
@@ -136,6 +140,11 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   }
   link_ = std::make_unique<LinkBinding>(datas_, std::move(parts), std::move(scanner));
   motor_->BindSession(&link_->Session());
+}
+
+void TFormMain::BindLive() {
+  verify_ =
+      std::make_unique<VerifyBinding>(*link_, datas_, VerifyBinding::Parts{ilEditor_, ladder_});
 }
 
 void TFormMain::BindDebugger() {

@@ -41,6 +41,7 @@ class LinkBinding;
 class MotorBinding;
 class StatusPanel;
 class TFormLogs;
+class VerifyBinding;
 
 class TFormMain : public QMainWindow {
   Q_OBJECT
@@ -99,6 +100,7 @@ class TFormMain : public QMainWindow {
   QTabWidget* Pages() const { return pages_; }
   LinkBinding* Link() const { return link_.get(); }
   DebuggerBinding* Debugger() const { return debugger_.get(); }
+  VerifyBinding* Verify() const { return verify_.get(); }
   MotorBinding* Motor() const { return motor_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
@@ -136,6 +138,7 @@ class TFormMain : public QMainWindow {
   void FillModelList();
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
   void BindDebugger();
+  void BindLive();
   void BindDocuments();
   void RememberFile(const QString& path);
   void FillRecentMenu();
@@ -167,6 +170,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<MotorBinding> motor_;
   std::unique_ptr<LinkBinding> link_;
   std::unique_ptr<DebuggerBinding> debugger_;  // goes before the link it works on
+  std::unique_ptr<VerifyBinding> verify_;  // goes before the link it reads through
 };
 
 }  // namespace quarn::ui

@@ -267,6 +267,41 @@ TEST_F(EndToEndTest, UploadWhileRunningStopsAtTheFirstRequest) {
   EXPECT_FALSE(read.Succeeded());
 }
 
+// What the controller holds, as the connection has seen it: the last upload that reached its
+// end, the last complete reading; nothing after a failed upload or a new connection.
+TEST_F(EndToEndTest, TheHeldProgramFollowsUploadsReadingsAndConnections) {
+  const std::vector<std::string> program = Program(5);
+  StartSimulator({});
+  Connect(sim_->SlavePath());
+  EXPECT_FALSE(transfer_->HeldProgram(TProgramKind::Main));
+
+  std::vector<std::string> edited = {"// the program", "  LD X0 // start"};
+  edited.insert(edited.end(), program.begin() + 1, program.end());
+  auto uploaded = Upload(edited, TProgramKind::Main, false);
+  ASSERT_TRUE(uploaded);
+  transfer_->UploadEnded(*uploaded);
+  std::vector<std::string> sent = program;
+  sent[0] = "LD X0 ";  // the code part, as it was sent
+  EXPECT_EQ(transfer_->HeldProgram(TProgramKind::Main), sent);
+  EXPECT_FALSE(transfer_->HeldProgram(TProgramKind::Service));
+
+  const TDownloadResult read = Download(TProgramKind::Main);
+  ASSERT_TRUE(read.Succeeded());
+  EXPECT_EQ(transfer_->HeldProgram(TProgramKind::Main), program);
+
+  sim_->WithController([](simulator::TController& c) { c.SetRunning(true); });
+  uploaded = Upload(program, TProgramKind::Main, false);  // refused in RUN
+  ASSERT_TRUE(uploaded);
+  transfer_->UploadEnded(*uploaded);
+  EXPECT_FALSE(transfer_->HeldProgram(TProgramKind::Main));
+
+  sim_->WithController([](simulator::TController& c) { c.SetRunning(false); });
+  EXPECT_TRUE(Download(TProgramKind::Main).Succeeded());
+  EXPECT_TRUE(transfer_->HeldProgram(TProgramKind::Main));
+  session_->Disconnect();
+  EXPECT_FALSE(transfer_->HeldProgram(TProgramKind::Main));
+}
+
 TEST_F(EndToEndTest, AControllerThatNeverAnswers) {
   TPseudoTerminal silent;  // nobody serves its master
   ASSERT_TRUE(silent.Open());

@@ -1,0 +1,18 @@
+// The diagram the monitor tests watch: start/stop in rows 0-1, a comparison in row 3, an edge
+// and a 32-bit move in row 5, a timer in row 7 (15 columns: outputs end in column 14).
+#pragma once
+
+#include "tests/compiler/diagram_builder.h"
+
+namespace quarn::monitor::testing {
+
+inline void DrawMonitored(compiler::testing::Diagram& d) {
+  while (d.Grid().RowCount() < 9) d.Grid().AppendRow();
+  d.Contact(0, 3, "LD", "X0").Contact(0, 4, "LDI", "X1").Coil(0, 5, "Y0");
+  d.Contact(1, 3, "LD", "Y0").Vertical(0, 4);
+  d.Compare(3, 3, "LD>=", "D0", "K100").Coil(3, 6, "Y1");
+  d.Contact(5, 3, "LDP", "X10").Apply(5, 4, "DMOV", {"K200", "D372"});
+  d.Contact(7, 3, "LD", "Y0").Apply(7, 4, "TMR", {"T0", "K10"});
+}
+
+}  // namespace quarn::monitor::testing
