@@ -16,6 +16,7 @@
 #include "tools/command_line/arguments.h"
 #include "ui/ladder/ladder_export.h"
 #include "ui/link/link_binding.h"
+#include "ui/shell/guarded_application.h"
 #include "ui/shell/log_window.h"
 #include "ui/shell/main_window.h"
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     DrawOffScreenWithoutDisplay();
     qInstallMessageHandler(QuietQtNotes);
   }
-  QApplication application(argc, argv);  // takes its own options out of argv
+  quarn::ui::GuardedApplication application(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("quarn-workbench"));
   CLI::App app(kDescription, "quarn-workbench");
   Options options;

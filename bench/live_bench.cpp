@@ -1,7 +1,12 @@
-// Verify against the controller simulator paced at 115200 baud: reading a 1000-instruction
-// program back and comparing it with the editor's, against the download of the same program.
-// Verify reads as the download does, so the two should take the same time; the comparison
-// itself is timed apart.
+// Verify and the ladder monitor against the controller simulator paced at 115200 baud.
+//
+// Verify: reading a 1000-instruction program back and comparing it with the editor's, against
+// the download of the same program. Verify reads as the download does, so the two should take
+// the same time; the comparison itself is timed apart.
+//
+// Monitor: a screenful of 20 rungs with 60 distinct operands, read over and over while the
+// program runs. Its refresh period is compared with the line time of the characters one refresh
+// puts on the line; the goal is at most 1.10.
 //
 // Usage: live_bench [INSTRUCTIONS]
 #include <algorithm>
@@ -13,6 +18,10 @@
 #include <vector>
 
 #include "bench/paced_link.h"
+#include "debugger/debug_session.h"
+#include "decompiler/il_to_ld.h"
+#include "monitor/debugger_source.h"
+#include "monitor/ladder_monitor.h"
 #include "monitor/program_compare.h"
 #include "monitor/program_verify.h"
 
@@ -22,6 +31,8 @@ using namespace quarn;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultInstructions = 1000;
+constexpr int kMonitoredRungs = 20;
+constexpr int kRefreshes = 20;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -80,6 +91,78 @@ void Report(const char* what, const Timed& t) {
       line > 0 ? t.Seconds / line : 0.0);
 }
 
+class QuietDebugEvents final : public debugger::TDebugEvents {
+ public:
+  void MessageBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+};
+
+// Rung i loads M i and moves D i to D 100+i: three distinct operands a rung, signal and value
+// reads mixed.
+std::vector<std::string> ScreenProgram() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < kMonitoredRungs; ++i) {
+    lines.push_back("LD\tM" + std::to_string(i));
+    lines.push_back("MOV\tD" + std::to_string(i) + "\tD" + std::to_string(100 + i));
+  }
+  lines.push_back("END");
+  return lines;
+}
+
+struct Refresh {
+  bool Ok = false;
+  double Period = 0;  // seconds per refresh
+  double Line = 0;    // line time of one refresh's characters, seconds
+  std::size_t Operands = 0;
+  std::size_t Characters = 0;
+};
+
+// The monitor of the ladder page as the window runs it, without the window: the program drawn
+// as a diagram, the rows of its 20 rungs in view, the debugger's operand reader reading them.
+Refresh MonitorScreen(bench::PacedLink& link) {
+  Refresh refresh;
+  const std::vector<std::string> program = ScreenProgram();
+  bool loaded = false;
+  link.sim->WithController([&](simulator::TController& c) {
+    std::string error;
+    loaded = c.LoadProgram(simulator::TProgramSlot::Main, program, error);
+    c.SetRunning(true);
+  });
+  ladder::NoRegisterNames registers;
+  ladder::LadderGrid grid;
+  if (!loaded || !decompiler::DrawIlProgram(program, registers, grid).Success) return refresh;
+  monitor::TLadderMonitor monitor(grid, 1000);
+  monitor.SetOn(true);
+  monitor.SetConnected(true);
+  monitor.CheckProgram(program);
+  monitor.SetRows(0, grid.RowCount() - 1);
+  if (!monitor.Colouring()) {
+    std::fprintf(stderr, "%s\n", monitor.StatusText().c_str());
+    return refresh;
+  }
+  refresh.Operands = monitor.Operands().size();
+
+  QuietDebugEvents events;
+  debugger::TDebug debug(*link.session, *link.transfer, events);
+  monitor::TDebuggerMonitorSource source(*link.session, debug, link.ui, {});
+  int rounds = 0;
+  source.Watch(monitor.Operands(), [&] {
+    monitor.SetValues(source.Values());
+    ++rounds;
+  });
+  // From one refresh's end to another's.
+  if (!link.ui.RunFor(std::chrono::seconds(30), [&] { return rounds >= 2; })) return refresh;
+  link.events.Reset();
+  const Clock::time_point start = Clock::now();
+  refresh.Ok =
+      link.ui.RunFor(std::chrono::minutes(5), [&] { return rounds >= 2 + kRefreshes; });
+  refresh.Period = SecondsSince(start) / kRefreshes;
+  source.Watch({}, {});
+  link.ui.RunPending();
+  refresh.Characters = link.events.characters / kRefreshes;
+  refresh.Line = bench::LineSeconds(refresh.Characters);
+  return refresh;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,5 +212,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRounds; ++i) same = same && monitor::CompareProgram(program, readBack).Same;
   std::printf("comparison of %d instructions: %.3f ms\n", instructions,
               SecondsSince(start) * 1000.0 / kRounds);
-  return download.Ok && verify.Ok && same ? 0 : 1;
+
+  const Refresh refresh = MonitorScreen(link);
+  std::printf(
+      "monitor   paced 115200: %s  %d rungs, %zu operands: refresh %.1f ms  line time %.1f ms "
+      "(%zu characters)  ratio %.3f (goal at most 1.10)\n",
+      refresh.Ok ? "ok    " : "FAILED", kMonitoredRungs, refresh.Operands, refresh.Period * 1000,
+      refresh.Line * 1000, refresh.Characters,
+      refresh.Line > 0 ? refresh.Period / refresh.Line : 0.0);
+  return download.Ok && verify.Ok && same && refresh.Ok ? 0 : 1;
 }

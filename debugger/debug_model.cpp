@@ -68,7 +68,7 @@ TDebugChanges TDebugModel::Apply(const link::TAcceptedAnswer& answer) {
     } else if (answer.Address == at.Suspended) {
       if (const auto on = Flag(answer)) changes = SetSuspended(*on);
     } else if (answer.Address == at.OperandError) {
-      if (const auto on = Flag(answer)) changes = SetOperandError(*on);
+      if (const auto on = Flag(answer)) changes = TakeOperandError(answer, *on);
     }
   } else if (answer.Function == link::kReadInputRegisters) {
     if (answer.Address == at.CurrentIndex) {
@@ -187,6 +187,12 @@ void TDebugModel::ForTarget(const TReadTarget& target, Change change) {
       break;
     case TKind::Probe:
       change(probe_);
+      break;
+    case TKind::Polled:
+      if (const auto entry = polled_.find({target.Letter, target.Index, target.Is32Bit});
+          entry != polled_.end()) {
+        change(entry->second.Operand);
+      }
       break;
     case TKind::None:
       break;
@@ -308,6 +314,37 @@ void TDebugModel::ResetProbe() {
 TDebugOperand TDebugModel::Probe() const {
   std::lock_guard lock(mutex_);
   return probe_;
+}
+
+// The error flag of an operand reader's read is that operand's; any other is the session's.
+TDebugChanges TDebugModel::TakeOperandError(const link::TAcceptedAnswer& answer, bool on) {
+  const TReadTarget target = TargetOfLabel(answer.Label);
+  if (target.Kind != TReadTarget::TKind::Polled) return SetOperandError(on);
+  if (const auto entry = polled_.find({target.Letter, target.Index, target.Is32Bit});
+      entry != polled_.end()) {
+    entry->second.Refused = on;
+  }
+  return {};
+}
+
+void TDebugModel::SetPolled(const std::vector<TOperandRef>& operands) {
+  std::lock_guard lock(mutex_);
+  polled_.clear();
+  for (const TOperandRef& ref : operands) {
+    TDebugOperand& operand = polled_[ref].Operand;
+    operand.OperandLetter = ref.Letter;
+    operand.OperandIndex = ref.Index;
+    operand.Is32Bit = ref.Is32Bit;
+  }
+}
+
+std::map<TOperandRef, TDebugOperand> TDebugModel::Polled() const {
+  std::lock_guard lock(mutex_);
+  std::map<TOperandRef, TDebugOperand> read;
+  for (const auto& [ref, entry] : polled_) {
+    if (entry.Operand.ValueValid && !entry.Refused) read.emplace(ref, entry.Operand);
+  }
+  return read;
 }
 
 }  // namespace quarn::debugger

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,15 @@
 namespace quarn::debugger {
 
 using program_model::TDebugInstruction;
+
+// An operand as a reader reads it: kind letter, index, and whether as a 32-bit pair.
+struct TOperandRef {
+  std::uint8_t Letter = 0;
+  std::uint16_t Index = 0;
+  bool Is32Bit = false;
+
+  friend auto operator<=>(const TOperandRef&, const TOperandRef&) = default;
+};
 
 struct TBreakPoint {
   std::int32_t Line = 0;
@@ -101,6 +111,14 @@ class TDebugModel {
   void ResetProbe();
   TDebugOperand Probe() const;
 
+  // The operands an operand reader keeps reading (targets of kind Polled): a new list forgets
+  // every value read before; answers for operands not on it are ignored. Their error flags are
+  // their own: a refused read leaves the session's operand error alone.
+  void SetPolled(const std::vector<TOperandRef>& operands);
+  // The operands of the list read so far (ValueValid set), with their last values; an operand
+  // whose last read the controller refused is left out.
+  std::map<TOperandRef, TDebugOperand> Polled() const;
+
  private:
   // Addresses of the debug registers the answers are routed by (the register table's rows).
   struct TAddresses {
@@ -135,6 +153,13 @@ class TDebugModel {
   std::vector<TBreakPoint> breakpoints_;
   TWatchList watch_;
   TDebugOperand probe_;
+  struct TPolled {
+    TDebugOperand Operand;
+    bool Refused = false;
+  };
+  TDebugChanges TakeOperandError(const link::TAcceptedAnswer& answer, bool on);
+
+  std::map<TOperandRef, TPolled> polled_;
 };
 
 }  // namespace quarn::debugger

@@ -10,10 +10,6 @@ namespace quarn::debugger {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-// Waits are cut into slices so that a stop request is seen at once, whatever the link does.
-constexpr milliseconds kSlice{20};
 
 }  // namespace
 
@@ -41,7 +37,8 @@ TDebugReadThread::TDebugReadThread(link::TConnectionSession& session, TDebugMode
       total_timeout_(session.Modbus().Times().TotalTimeout),
       write_log_(session.Modbus().Timings().WriteLog),
       main_(std::move(mainRequests)),
-      additional_(AdditionalRequests()) {
+      additional_(AdditionalRequests()),
+      jobs_(session.Modbus(), timings.AnswerTime) {
   device_id_ = session.DeviceId();
   thread_ = std::thread(&TDebugReadThread::Run, this);
 }
@@ -51,13 +48,7 @@ TDebugReadThread::~TDebugReadThread() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TDebugReadThread::RequestStop() {
-  {
-    std::lock_guard lock(stop_mutex_);
-    stop_ = true;
-  }
-  stop_wake_.notify_all();
-}
+void TDebugReadThread::RequestStop() { jobs_.RequestStop(); }
 
 void TDebugReadThread::SetLinesInView(int first, int last) {
   view_first_ = first;
@@ -78,11 +69,6 @@ void TDebugReadThread::Run() {
   if (!Stopping()) hooks_.ReaderEnded();
 }
 
-void TDebugReadThread::Pause(milliseconds span) {
-  std::unique_lock lock(stop_mutex_);
-  stop_wake_.wait_for(lock, span, [this] { return stop_.load(); });
-}
-
 void TDebugReadThread::Report(std::string_view text) {
   if (write_log_) hooks_.Report(text);
 }
@@ -91,35 +77,19 @@ void TDebugReadThread::Report(std::string_view text) {
 // state the status poll would read, a pause. Every obstacle ends the cycle after a pause.
 void TDebugReadThread::Cycle() {
   if (modbus_.CommandBusy()) return PauseForLink();
-  if (!WaitLinkIdle(total_timeout_ + timings_.AnswerTime)) return Pause(timings_.AnswerTime);
+  if (!jobs_.WaitLinkIdle(total_timeout_ + timings_.AnswerTime)) return Pause(timings_.AnswerTime);
   if (const TJobEnd end = RunJob(main_, texts::kDescMainRequests); end != TJobEnd::Done) {
-    return PauseAfter(end);
+    return jobs_.PauseAfter(end);
   }
   const TSessionState session = model_.Session();
   if (session.Debugging && model_.RunMode() && !ReadOperands(session)) return;
   if (Stopping()) return;
   if (modbus_.CommandBusy()) return PauseForLink();
   if (const TJobEnd end = RunJob(additional_, texts::kDescAdditional); end != TJobEnd::Done) {
-    return PauseAfter(end);
+    return jobs_.PauseAfter(end);
   }
   ++cycles_;
   Pause(timings_.CyclePause);
-}
-
-// A command holds the link: the pause ends with it, at most DebugAnswerTime later, so that what
-// the command changed (a step, a forced value) is read back without a wait of its own.
-void TDebugReadThread::PauseForLink() {
-  WaitSliced(timings_.AnswerTime, [this](milliseconds slice) {
-    return !modbus_.CommandBusy() && modbus_.WaitIdle(slice);
-  });
-}
-
-void TDebugReadThread::PauseAfter(TJobEnd end) {
-  if (end == TJobEnd::NotRun) {
-    PauseForLink();
-  } else {
-    Pause(timings_.AnswerTime);
-  }
 }
 
 // False when the cycle ends here (after its pause).
@@ -232,47 +202,9 @@ bool TDebugReadThread::ReadOne(const TDebugOperand& operand, bool is32Bit,
   return true;
 }
 
-// Runs one list as a state poll once the link is free. NotRun when the link stayed busy or took
-// a command meanwhile (also when a command pushed the list aside); Failed when the list ended
-// without reaching its end or did not end in time.
 TDebugReadThread::TJobEnd TDebugReadThread::RunJob(const link::TRegistersArray& list,
                                                    std::string_view description) {
-  if (!WaitLinkIdle(timings_.AnswerTime) && !WaitLinkIdle(timings_.AnswerTime)) {
-    return TJobEnd::NotRun;
-  }
-  if (Stopping() || modbus_.CommandBusy()) return TJobEnd::NotRun;
-  const std::uint64_t id = modbus_.SendPollList(device_id_, std::string(description), list);
-  if (id == 0) return TJobEnd::NotRun;
-  const auto limit = timings_.AnswerTime * static_cast<std::int64_t>(list.size());
-  link::TListOutcome outcome;
-  if (!WaitForList(id, limit, outcome) && !WaitForList(id, limit, outcome)) {
-    return TJobEnd::Failed;
-  }
-  if (outcome.ReachedEnd && !outcome.Failed) return TJobEnd::Done;
-  // Pushed aside by a command: no error of its own.
-  return outcome.Error.empty() ? TJobEnd::NotRun : TJobEnd::Failed;
-}
-
-// Waits up to `limit` for `ready`, asking it in slices so that a stop request is seen at once.
-template <typename Ready>
-bool TDebugReadThread::WaitSliced(milliseconds limit, Ready ready) {
-  const Clock::time_point deadline = Clock::now() + limit;
-  while (!Stopping()) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    if (left <= milliseconds::zero()) return false;
-    if (ready(std::min(left, kSlice))) return true;
-  }
-  return false;
-}
-
-bool TDebugReadThread::WaitLinkIdle(milliseconds limit) {
-  return WaitSliced(limit, [this](milliseconds slice) { return modbus_.WaitIdle(slice); });
-}
-
-bool TDebugReadThread::WaitForList(std::uint64_t id, milliseconds limit,
-                                   link::TListOutcome& outcome) {
-  return WaitSliced(limit,
-                    [&](milliseconds slice) { return modbus_.WaitForList(id, slice, outcome); });
+  return jobs_.Run(device_id_, list, description);
 }
 
 }  // namespace quarn::debugger

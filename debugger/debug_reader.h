@@ -20,14 +20,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "debugger/debug_model.h"
+#include "debugger/poll_jobs.h"
 #include "link/session/connection_session.h"
 
 namespace quarn::debugger {
@@ -79,7 +78,7 @@ class TDebugReadThread {
   }
 
  private:
-  enum class TJobEnd { Done, NotRun, Failed };
+  using TJobEnd = TPollJobs::TEnd;
 
   TDebugReadThread(link::TConnectionSession& session, TDebugModel& model, TDebugReaderHooks& hooks,
                    const TDebugTimings& timings, link::TRegistersArray mainRequests);
@@ -93,14 +92,9 @@ class TDebugReadThread {
   bool ReadOne(const TDebugOperand& operand, bool is32Bit, const TReadTarget& target,
                std::string_view description);
   TJobEnd RunJob(const link::TRegistersArray& list, std::string_view description);
-  template <typename Ready>
-  bool WaitSliced(std::chrono::milliseconds limit, Ready ready);
-  bool WaitLinkIdle(std::chrono::milliseconds limit);
-  bool WaitForList(std::uint64_t id, std::chrono::milliseconds limit, link::TListOutcome& outcome);
-  void Pause(std::chrono::milliseconds span);
-  void PauseForLink();
-  void PauseAfter(TJobEnd end);
-  bool Stopping() const { return stop_; }
+  void Pause(std::chrono::milliseconds span) { jobs_.Pause(span); }
+  void PauseForLink() { jobs_.PauseForLink(); }
+  bool Stopping() const { return jobs_.Stopping(); }
   void Report(std::string_view text);
 
   link::TConnectionSession& session_;
@@ -121,9 +115,7 @@ class TDebugReadThread {
   std::atomic<std::int64_t> last_cycle_ns_{0};
   std::atomic<bool> ended_{false};
 
-  std::atomic<bool> stop_{false};
-  std::mutex stop_mutex_;
-  std::condition_variable stop_wake_;
+  TPollJobs jobs_;
   std::thread thread_;
 };
 

@@ -126,8 +126,10 @@ std::string TargetLabel(const TReadTarget& target) {
     case TReadTarget::TKind::Instruction:
       return label + "I:" + std::to_string(target.Line) + ":" + std::to_string(target.Slot);
     case TReadTarget::TKind::View:
-      return label + "V:" + std::to_string(target.Letter) + ":" + std::to_string(target.Index) +
-             ":" + (target.Is32Bit ? "1" : "0");
+    case TReadTarget::TKind::Polled:
+      return label + (target.Kind == TReadTarget::TKind::View ? "V:" : "R:") +
+             std::to_string(target.Letter) + ":" + std::to_string(target.Index) + ":" +
+             (target.Is32Bit ? "1" : "0");
     case TReadTarget::TKind::Watch:
       return label + "W:" + std::to_string(target.WatchId);
     case TReadTarget::TKind::Probe:
@@ -145,10 +147,11 @@ TReadTarget TargetOfLabel(std::string_view label) {
   if (kind == "I" && fields.size() == 3 && Parse(fields[1], target.Line) &&
       Parse(fields[2], target.Slot)) {
     target.Kind = TReadTarget::TKind::Instruction;
-  } else if (kind == "V" && fields.size() == 4 && Parse(fields[1], target.Letter) &&
-             Parse(fields[2], target.Index) && (fields[3] == "0" || fields[3] == "1")) {
+  } else if ((kind == "V" || kind == "R") && fields.size() == 4 &&
+             Parse(fields[1], target.Letter) && Parse(fields[2], target.Index) &&
+             (fields[3] == "0" || fields[3] == "1")) {
     target.Is32Bit = fields[3] == "1";
-    target.Kind = TReadTarget::TKind::View;
+    target.Kind = kind == "V" ? TReadTarget::TKind::View : TReadTarget::TKind::Polled;
   } else if (kind == "W" && fields.size() == 2 && Parse(fields[1], target.WatchId)) {
     target.Kind = TReadTarget::TKind::Watch;
   } else if (kind == "P" && fields.size() == 1) {
@@ -163,9 +166,11 @@ std::optional<TRegistersArray> OperandReadList(const TDebugOperand& operand, boo
                                                const TReadTarget& target) {
   TRegistersArray list;
   const std::string label = TargetLabel(target);
+  // An operand reader's reads come many to a list: each carries its own error flag.
+  const std::string errorLabel = target.Kind == TReadTarget::TKind::Polled ? label : std::string();
   bool built = AddOperandAddress(list, operand, is32Bit) &&
                Add(list, "READ_DEBUG_OPERAND_REQUEST", 1) &&
-               Add(list, "READ_DEBUG_OPERAND_RW_ERROR");
+               Add(list, "READ_DEBUG_OPERAND_RW_ERROR", 0, errorLabel);
   if (built && HasValue(operand.OperandLetter)) {
     built = Add(list, "READ_DEBUG_OPERAND_VALUE", 0, label);
   }

@@ -4,7 +4,8 @@
 // then nothing of it is to be sent.
 //
 // The value and signal reads of an operand carry in their Label where the answer belongs (an
-// operand of a program line, a watch-list entry, the command line's probe), so that the answer
+// operand of a program line, a watch-list entry, the command line's probe, the operands another
+// reader asked for), so that the answer
 // finds its entry however the lists of the reader and of the user interleave on the link.
 #pragma once
 
@@ -34,12 +35,13 @@ std::optional<TRegistersArray> BreakpointList(int n, std::int32_t line, bool act
 
 // Where the value and signal of an operand read belong.
 struct TReadTarget {
-  enum class TKind : std::uint8_t { None, Instruction, View, Watch, Probe };
+  enum class TKind : std::uint8_t { None, Instruction, View, Watch, Probe, Polled };
   TKind Kind = TKind::None;
   int Line = 0;               // Instruction: the program line
   int Slot = 0;               // Instruction: the operand's position among the line's operands
   std::uint32_t WatchId = 0;  // Watch: the entry's id
-  // View: every operand of the program that is this one.
+  // View: every operand of the program that is this one. Polled: this operand of the list an
+  // operand reader keeps reading.
   std::uint8_t Letter = 0;
   std::uint16_t Index = 0;
   bool Is32Bit = false;

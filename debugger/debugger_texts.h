@@ -47,6 +47,8 @@ inline constexpr std::string_view kDescWatchOperands = "DebugReadThread - read a
 inline constexpr std::string_view kDescAdditional = "DebugReadThread - AdditionalRequestsArray";
 // Not one of the reader's own: the operands of the program lines in view.
 inline constexpr std::string_view kDescViewOperands = "DebugReadThread - read operands in view";
+// The operand reader's (the ladder monitor's) reads.
+inline constexpr std::string_view kDescPolledOperands = "OperandReader - read operands";
 // The command line's operand reads.
 inline constexpr std::string_view kDescPrintOperand = "DebugPrintOperand";
 

@@ -35,6 +35,8 @@ if [ -x "$build/app/quarn-workbench" ]; then  # built only where Qt 6 is
   fi
 fi
 
-"$prefix/bin/quarn-cli" --help | grep -q 'quarn-cli' || { echo "quarn-cli --help failed"; fail=1; }
-"$prefix/bin/klem-sim" --help | grep -q 'klem-sim' || { echo "klem-sim --help failed"; fail=1; }
+# grep reads the whole help: with -q it would stop at the first match, and the program writing
+# the rest would die of SIGPIPE, which pipefail counts as a failure.
+"$prefix/bin/quarn-cli" --help | grep 'quarn-cli' >/dev/null || { echo "quarn-cli --help failed"; fail=1; }
+"$prefix/bin/klem-sim" --help | grep 'klem-sim' >/dev/null || { echo "klem-sim --help failed"; fail=1; }
 exit $fail

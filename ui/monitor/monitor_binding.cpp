@@ -80,6 +80,8 @@ MonitorBinding::~MonitorBinding() {
     view->SetOverlay(nullptr);
     view->viewport()->removeEventFilter(this);
   }
+  delete btnMonitor_;
+  delete lblMonitor_;
 }
 
 void MonitorBinding::ShowMessage(std::string_view text) { showMessage_(ToQt(text)); }

@@ -34,11 +34,13 @@
 #include "shell/settings_file.h"
 #include "ui/debugger/debug_panel.h"
 #include "ui/debugger/debugger_binding.h"
+#include "ui/widgets/qt_dispatcher.h"
 #include "ui/il/il_editor_page.h"
 #include "ui/ladder/ladder_page.h"
 #include "ui/link/controller_panel.h"
 #include "ui/link/link_binding.h"
 #include "ui/link/status_panel.h"
+#include "ui/monitor/monitor_binding.h"
 #include "ui/monitor/verify_binding.h"
 #include "ui/motor/direct_control_page.h"
 #include "ui/motor/motor_binding.h"
@@ -108,6 +110,8 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
 // The link's threads end before the widgets they report to go; what reads through the link (the
 // verify, the debugger) goes before it.
 TFormMain::~TFormMain() {
+  monitor_.reset();
+  monitorSource_.reset();
   verify_.reset();
   debugger_.reset();
   motor_->BindSession(nullptr);
@@ -145,6 +149,17 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
 void TFormMain::BindLive() {
   verify_ =
       std::make_unique<VerifyBinding>(*link_, datas_, VerifyBinding::Parts{ilEditor_, ladder_});
+  monitorDispatcher_ = std::make_unique<TQtDispatcher>();
+  monitorSource_ = std::make_unique<monitor::TDebuggerMonitorSource>(
+      link_->Session(), debugger_->Debug(), *monitorDispatcher_,
+      debugger::TOperandReader::TTimings{});
+  UseMonitorSource(*monitorSource_);
+}
+
+MonitorBinding* TFormMain::UseMonitorSource(monitor::TMonitorSource& source) {
+  monitor_.reset();  // its button and overlay go with it
+  monitor_ = std::make_unique<MonitorBinding>(*link_, datas_, *ladder_, source);
+  return monitor_.get();
 }
 
 void TFormMain::BindDebugger() {

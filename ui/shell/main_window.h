@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/port/port_discovery.h"
+#include "monitor/debugger_source.h"
 #include "shell/common_datas.h"
 #include "shell/document_state.h"
 #include "shell/recent_files.h"
@@ -42,6 +43,8 @@ class MotorBinding;
 class StatusPanel;
 class TFormLogs;
 class VerifyBinding;
+class MonitorBinding;
+class TQtDispatcher;
 
 class TFormMain : public QMainWindow {
   Q_OBJECT
@@ -101,6 +104,10 @@ class TFormMain : public QMainWindow {
   LinkBinding* Link() const { return link_.get(); }
   DebuggerBinding* Debugger() const { return debugger_.get(); }
   VerifyBinding* Verify() const { return verify_.get(); }
+  MonitorBinding* Monitor() const { return monitor_.get(); }
+  // The ladder monitor reads through `source` from now on instead of the debugger (tests play
+  // a controller so); the source must outlive the window.
+  MonitorBinding* UseMonitorSource(monitor::TMonitorSource& source);
   MotorBinding* Motor() const { return motor_.get(); }
   QTimer* StatusTimer() const { return TimerGetState_; }
   QTimer* StateResetTimer() const { return TimerStateReset_; }
@@ -171,6 +178,10 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<LinkBinding> link_;
   std::unique_ptr<DebuggerBinding> debugger_;  // goes before the link it works on
   std::unique_ptr<VerifyBinding> verify_;  // goes before the link it reads through
+  // The ladder monitor reads through the debugger: it goes before both.
+  std::unique_ptr<TQtDispatcher> monitorDispatcher_;
+  std::unique_ptr<monitor::TDebuggerMonitorSource> monitorSource_;
+  std::unique_ptr<MonitorBinding> monitor_;
 };
 
 }  // namespace quarn::ui

@@ -38,4 +38,9 @@ inline constexpr const char* kAboutFeatures[] = {
     "A built-in controller simulator, the \"Simulator\" port",
 };
 
+// An event handler that failed: its action is dropped, the window goes on.
+inline constexpr char kOutOfMemory[] =
+    "Out of memory: the last action was not completed. Save your work.";
+inline constexpr char kActionFailed[] = "The last action was not completed: ";
+
 }  // namespace quarn::ui::texts

@@ -80,17 +80,17 @@ class MonitorWidgetTest : public QObject {
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
   void showsTheProgramRunningOnTheDiagram() {
+    PlayedSource source;  // outlives the window, whose monitor reads through it
     Workbench bench(dir_.filePath(QStringLiteral("none.txt")));
     quarn::ui::LadderPage* page = bench.window.Ladder();
     bench.window.Pages()->setCurrentWidget(page);
-    PlayedSource source;
-    MonitorBinding binding(*bench.window.Link(), bench.window.CommonDatas(), *page, source);
+    MonitorBinding& binding = *bench.window.UseMonitorSource(source);
     QStringList shown;
     binding.SetMessageShower([&shown](const QString& text) { shown << text; });
 
     // Start/stop in rows 0-1, and 40 rungs of a contact and a coil below it.
     quarn::ladder::LadderGrid& grid = page->Grid();
-    while (grid.RowCount() < 90) grid.AppendRow();
+    while (grid.RowCount() < 84) grid.AppendRow();  // the last rung in row 81
     const auto put = [&grid](int row, int col, const char* kinds, const std::string& text) {
       grid.SetKinds(row, col, kinds);
       grid.SetText(row, col, text);
