@@ -34,18 +34,9 @@ class LadderMonitor : public ::testing::Test {
     ASSERT_EQ(monitor_.Status(), TMonitorStatus::Watching) << monitor_.StatusText();
   }
 
-  TElementState StateAt(int row, int col) const {
-    const TCellShow* cell = monitor_.CellShow(row, col);
-    return cell == nullptr ? TElementState::Unknown : cell->State;
-  }
-  std::string ValueAt(int row, int col) const {
-    const TCellShow* cell = monitor_.CellShow(row, col);
-    return cell == nullptr ? "" : cell->Value;
-  }
-  int IndexOf(const std::string& line) const {
-    const auto found = std::find(program_.begin(), program_.end(), line);
-    return found == program_.end() ? -1 : static_cast<int>(found - program_.begin());
-  }
+  TElementState StateAt(int row, int col) const { return testing::StateAt(monitor_, row, col); }
+  std::string ValueAt(int row, int col) const { return testing::ValueAt(monitor_, row, col); }
+  int IndexOf(const std::string& line) const { return testing::IndexOf(program_, line); }
 
   Diagram diagram_;
   TLadderMonitor monitor_;
