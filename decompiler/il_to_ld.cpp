@@ -93,12 +93,16 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
 }
 
 IlToLdOutcome ConvertIlToLadder(const std::vector<std::string>& lines,
-                                const ladder::RegisterNames& registers, ladder::LadderGrid& grid) {
+                                const ladder::RegisterNames& registers, ladder::LadderGrid& grid,
+                                const ReplaceConsent& mayReplace) {
   ladder::LadderGrid drawing;
   IlToLdOutcome outcome = DrawIlProgram(lines, registers, drawing);
   if (!outcome.Success) return outcome;
-  if (HoldsAnything(grid) &&
-      !grid.Events().AskQuestion(texts::kReplaceDiagram, ladder::QuestionKind::YesNo)) {
+  const auto agreed = [&] {
+    if (mayReplace) return mayReplace();
+    return grid.Events().AskQuestion(texts::kReplaceDiagram, ladder::QuestionKind::YesNo);
+  };
+  if (HoldsAnything(grid) && !agreed()) {
     outcome.Success = false;
     outcome.Message.clear();
     return outcome;

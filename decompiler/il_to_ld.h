@@ -7,6 +7,7 @@
 // instructions comes back with the same logic.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,10 +34,15 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
                             const ladder::RegisterNames& registers, ladder::LadderGrid& drawing,
                             std::span<const int> lineNumbers = {});
 
+// Whether a diagram that is not empty may be replaced; true replaces it.
+using ReplaceConsent = std::function<bool()>;
+
 // The command of the ladder page: draws the program and puts the drawing in place of the grid's
-// diagram as one edit. A diagram that is not empty is replaced only when the user agrees (asked
-// through the grid's events); a failure or a No leaves it as it was.
+// diagram as one edit. A diagram that is not empty is replaced only when the user agrees: asked
+// through mayReplace when given (a page that asks about unsaved edits instead), else through the
+// grid's events. A failure or a No leaves it as it was.
 IlToLdOutcome ConvertIlToLadder(const std::vector<std::string>& lines,
-                                const ladder::RegisterNames& registers, ladder::LadderGrid& grid);
+                                const ladder::RegisterNames& registers, ladder::LadderGrid& grid,
+                                const ReplaceConsent& mayReplace = {});
 
 }  // namespace quarn::decompiler

@@ -51,10 +51,14 @@ void EditJournal::EndStep() {
   // An edit that changed nothing (a refused placement) is no step.
   if (current_.Records.empty()) return;
   current_.After = Cursor();
+  current_.Id = ++lastId_;
   undo_.push_back(std::move(current_));
   current_ = Step{};
   redo_.clear();
-  if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
+  if (undo_.size() > kMaxSteps) {
+    baseId_ = undo_.front().Id;
+    undo_.erase(undo_.begin());
+  }
 }
 
 EditJournal::Step& EditJournal::Open() {
@@ -71,9 +75,16 @@ void EditJournal::CloseImplicitStep() {
 }
 
 void EditJournal::Add(Record record) {
-  Open().Records.push_back(std::move(record));
+  Open();
+  Keep(std::move(record));
   // Rows or cells moved: places recorded so far may now hold other cells.
   kept_.clear();
+}
+
+void EditJournal::Keep(Record record) {
+  current_.Records.push_back(std::move(record));
+  // Told once a step, not once a cell: an edit of thousands of cells is one notice.
+  if (current_.Records.size() == 1) grid_.Events().DiagramEdited();
 }
 
 // ---- Told by the grid ----
@@ -90,7 +101,7 @@ void EditJournal::CellChanging(int row, int col) {
   // The hover preview is no part of an edit.
   if (record.Kept.layers) record.Kept.layers->Preview.clear();
   record.Kept.preview = false;
-  current_.Records.push_back(std::move(record));
+  Keep(std::move(record));
 }
 
 void EditJournal::CellInserted(int row, int col) {
@@ -239,6 +250,7 @@ bool EditJournal::Undo() {
   applying_ = false;
   Restore(step.Before, columns != grid_.ColCount());
   redo_.push_back(std::move(step));
+  grid_.Events().DiagramEdited();
   return true;
 }
 
@@ -253,6 +265,7 @@ bool EditJournal::Redo() {
   applying_ = false;
   Restore(step.After, columns != grid_.ColCount());
   undo_.push_back(std::move(step));
+  grid_.Events().DiagramEdited();
   return true;
 }
 
@@ -285,8 +298,24 @@ std::string EditJournal::RedoMenuText() {
 }
 
 void EditJournal::Clear() {
+  baseId_ = StateId();
   undo_.clear();
   redo_.clear();
+}
+
+// ---- The saved point ----
+
+std::uint64_t EditJournal::StateId() const { return undo_.empty() ? baseId_ : undo_.back().Id; }
+
+void EditJournal::MarkSaved() {
+  CloseImplicitStep();
+  savedId_ = StateId();
+}
+
+bool EditJournal::AtSavedPoint() const {
+  // An open step that changed something has left the point already.
+  if (open_ && !current_.Records.empty()) return false;
+  return StateId() == savedId_;
 }
 
 // ---- Memory ----

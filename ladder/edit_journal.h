@@ -46,6 +46,13 @@ class EditJournal {
   bool Redo();
   // Forgets every step (a new diagram has no history to go back to).
   void Clear();
+
+  // The saved point: the diagram as it stands now is the one a file holds (just read or
+  // written). Undo and redo back to that point bring the diagram back to the file's content.
+  void MarkSaved();
+  // Whether the diagram is at the saved point: no edit since, or undone / redone back to it. An
+  // edit that cannot be redone any more (its redo was dropped by a new edit) never returns.
+  bool AtSavedPoint() const;
   // The memory the steps hold, in bytes (records and the cells they keep).
   std::size_t HeldBytes() const;
 
@@ -83,6 +90,7 @@ class EditJournal {
     CursorState Before;
     CursorState After;
     std::size_t Bytes = 0;
+    std::uint64_t Id = 0;  // names the diagram as it stands after the step
   };
 
   // ---- Told by the grid ----
@@ -98,6 +106,9 @@ class EditJournal {
 
   Step& Open();
   void Add(Record record);
+  void Keep(Record record);
+  // The diagram as it stands after the last closed step: its step's Id, or the base's.
+  std::uint64_t StateId() const;
   void CloseImplicitStep();
   void Revert(Record& record);
   void Reapply(Record& record);
@@ -114,6 +125,10 @@ class EditJournal {
   bool open_ = false;
   bool implicit_ = false;  // a step opened by a change made outside any named step
   bool applying_ = false;  // undo or redo is putting records back: nothing is recorded
+  std::uint64_t lastId_ = 0;
+  // The state with no step left to undo: the start, or after the oldest steps were dropped.
+  std::uint64_t baseId_ = 0;
+  std::uint64_t savedId_ = 0;
   // Cells recorded in the open step since its last change of structure: a cell is kept once.
   std::unordered_set<std::uint64_t> kept_;
 };

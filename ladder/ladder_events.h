@@ -35,6 +35,10 @@ class LadderEvents {
   virtual void ColumnsChanged(bool addedAtEnd) { (void)addedAtEnd; }
   // A diagram was read from a file: reset the zoom and lay the ladder tab out again.
   virtual void DiagramReplaced() {}
+  // An edit step (as soon as it changes anything), an undo or a redo changed the diagram; told
+  // while a journal is attached (EditJournal), which also says whether the diagram is back at
+  // its saved point.
+  virtual void DiagramEdited() {}
 };
 
 // Shows nothing and answers No / Cancel to every question.

@@ -133,6 +133,15 @@ inline constexpr std::string_view kLineErrorStart = "Line ";      // + 0-based l
 inline constexpr std::string_view kLineErrorMiddle = " error: ";  // + the line
 inline constexpr std::string_view kLineErrorEnd = "! Continue?";
 
+// The diagram as a document of the window: "The ladder diagram "conveyor.ld" has changes that
+// are not saved. Save them?".
+inline constexpr std::string_view kDocumentKind = "ladder diagram";
+inline constexpr std::string_view kDefaultSuffix = "ld";
+inline constexpr std::string_view kSaveAs = "Save As";
+inline constexpr std::string_view kReadProgramNotDrawn =
+    "The program read from the controller is in the IL list. It was not drawn on the ladder "
+    "page, since the ladder diagram has changes that are not saved; \"IL to LD\" draws it.";
+
 // Undo and redo: the Edit menu shows "Undo " or "Redo " and the name of the edit step.
 inline constexpr std::string_view kUndoPrefix = "Undo ";
 inline constexpr std::string_view kRedoPrefix = "Redo ";

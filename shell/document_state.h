@@ -1,6 +1,6 @@
-// A document of the window (the IL list; the ladder diagram joins the same way): the file it came
-// from or was last saved to, and whether it holds edits no file has. The window's title, the
-// file commands and the question before edits are lost follow from it.
+// A document of the window (the IL list, the ladder diagram): the file it came from or was last
+// saved to, and whether it holds edits no file has. The window's title, the file commands and
+// the question before edits are lost follow from it.
 #pragma once
 
 #include <functional>

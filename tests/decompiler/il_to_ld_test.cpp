@@ -262,6 +262,13 @@ TEST(ConvertIlToLadder, AsksBeforeReplacingADiagramThatIsNotEmpty) {
   EXPECT_FALSE(outcome.Success);
   EXPECT_EQ(ladder::LadderFileText(drawn.Grid()), before);
 
+  // The caller's own consent, when given, is asked in place of the question.
+  int asked = 0;
+  outcome = ConvertIlToLadder(program, registers, drawn.Grid(), [&asked] { return ++asked == 1; });
+  EXPECT_TRUE(outcome.Success);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Render(CompiledLines(drawn.Grid())), "LD X0 | OUT Y0 | END");
+
   // An empty diagram is replaced without a question.
   Diagram empty;
   outcome = ConvertIlToLadder(program, registers, empty.Grid());

@@ -246,6 +246,50 @@ TEST(EditJournal, ChangesOutsideANamedStepUndoTogetherAsOneEdit) {
   EXPECT_EQ(Contents(w.grid), before);
 }
 
+// The saved point follows the diagram through undo and redo; an edit is told once, however
+// many cells it changes.
+TEST(EditJournal, TellsEachEditAndKnowsWhenTheDiagramIsBackAtItsSavedPoint) {
+  Workbench w;
+  EditJournal journal(w.grid);
+  EXPECT_TRUE(journal.AtSavedPoint());
+  w.events.edits = 0;
+  w.Place(3, 5, "MOV", {"K1", "D0"});
+  EXPECT_EQ(w.events.edits, 1);
+  EXPECT_FALSE(journal.AtSavedPoint());
+  journal.MarkSaved();
+  EXPECT_TRUE(journal.AtSavedPoint());
+  w.grid.SetKinds(4, 5, "HLine;");  // outside a named step: its step is still open
+  EXPECT_EQ(w.events.edits, 2);
+  EXPECT_FALSE(journal.AtSavedPoint());
+  journal.Undo();
+  EXPECT_EQ(w.events.edits, 3);
+  EXPECT_TRUE(journal.AtSavedPoint());
+  journal.Undo();
+  EXPECT_FALSE(journal.AtSavedPoint());
+  journal.Redo();
+  EXPECT_TRUE(journal.AtSavedPoint());
+  // Undone past the saved point, a new edit drops the way back to it.
+  journal.Undo();
+  w.grid.AppendRow();
+  EXPECT_FALSE(journal.AtSavedPoint());
+  journal.Undo();
+  EXPECT_FALSE(journal.AtSavedPoint());
+  // Forgetting the steps keeps the diagram where it is.
+  journal.MarkSaved();
+  journal.Clear();
+  EXPECT_TRUE(journal.AtSavedPoint());
+}
+
+// With the oldest steps dropped, undoing all that is left does not reach a point never saved.
+TEST(EditJournal, TheOldestStateKeptIsNotTakenForTheSavedPoint) {
+  Workbench w;
+  EditJournal journal(w.grid);
+  for (std::size_t i = 0; i < EditJournal::kMaxSteps + 1; ++i) w.grid.AppendRow();
+  while (journal.Undo()) {
+  }
+  EXPECT_FALSE(journal.AtSavedPoint());
+}
+
 // Placing an element in a diagram of thousands of rungs keeps the cells it changed, not a copy
 // of the diagram.
 TEST(EditJournal, AStepHoldsWhatItsEditChangedNotTheDiagram) {

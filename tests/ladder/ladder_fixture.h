@@ -30,6 +30,7 @@ class RecordingEvents : public LadderEvents {
   void Repaint() override { ++repaints; }
   void ResetEntryAnchor() override { ++anchorResets; }
   void DiagramReplaced() override { ++replaced; }
+  void DiagramEdited() override { ++edits; }
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
@@ -39,6 +40,7 @@ class RecordingEvents : public LadderEvents {
   int repaints = 0;
   int anchorResets = 0;
   int replaced = 0;
+  int edits = 0;
 };
 
 // A few registers of the kind the controller models describe.

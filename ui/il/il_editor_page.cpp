@@ -28,7 +28,6 @@
 #include "program_model/il_editor_texts.h"
 #include "program_model/il_parser.h"
 #include "shell/common_datas.h"
-#include "shell/shell_texts.h"
 #include "ui/il/edit_context_menu.h"
 #include "ui/il/il_column_sync.h"
 #include "ui/il/il_printer.h"
@@ -122,15 +121,6 @@ QStringList ProgramFileFilters() {
   return {ToQt(il_texts::kFileFilterPrograms), ToQt(il_texts::kFileFilterAll)};
 }
 
-shell::DiscardAnswer AskDiscard(QWidget* parent, const QString& question) {
-  const auto button = QMessageBox::warning(
-      parent, ToQt(shell::texts::kMessageTitle), question,
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-  if (button == QMessageBox::Save) return shell::DiscardAnswer::Save;
-  if (button == QMessageBox::Discard) return shell::DiscardAnswer::Discard;
-  return shell::DiscardAnswer::Cancel;
-}
-
 }  // namespace
 
 IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
@@ -139,9 +129,12 @@ IlEditorPage::IlEditorPage(QWidget* parent) : QWidget(parent) {
   showMessage_ = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text);
   };
-  discardAsker_ = [this](const QString& question) { return AskDiscard(this, question); };
+  discardAsker_ = [this](const QString& question) { return AskDiscardQuestion(this, question); };
   chooseFile_ = [this](FileDialogKind kind, const QString& proposed) {
-    return ChooseFileWithDialog(kind, proposed);
+    return ChooseDocumentFile(this,
+                              {ToQt(il_texts::kOpen), ToQt(il_texts::kSaveAs), ProgramFileFilters(),
+                               ToQt(il_texts::kDefaultSuffix)},
+                              kind, proposed);
   };
   auto* layout = new QVBoxLayout(this);
   fileBar_ = BuildFileBar();
@@ -661,23 +654,6 @@ void IlEditorPage::OpenWithDialog() {
   const QString path = chooseFile_(FileDialogKind::Open, folder);
   if (!path.isEmpty()) LoadProgramFile(path);
   emit PollingPaused(false);
-}
-
-QString IlEditorPage::ChooseFileWithDialog(FileDialogKind kind, const QString& proposed) {
-  const bool save = kind == FileDialogKind::Save;
-  QFileDialog dialog(this, ToQt(save ? il_texts::kSaveAs : il_texts::kOpen));
-  dialog.setNameFilters(ProgramFileFilters());
-  if (save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // Added only to a name without an extension: "conveyor.il" stays as it is.
-    dialog.setDefaultSuffix(ToQt(il_texts::kDefaultSuffix));
-    dialog.selectFile(proposed);
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!proposed.isEmpty()) dialog.setDirectory(proposed);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
 }
 
 void IlEditorPage::PrintWithDialog() {

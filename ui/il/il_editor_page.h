@@ -10,6 +10,7 @@
 
 #include "program_model/il_editor.h"
 #include "shell/document_state.h"
+#include "ui/widgets/document_dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -40,10 +41,9 @@ class IlEditorPage : public QWidget {
   using MessageShower = std::function<void(const QString&, const QString&)>;
   // Asks what becomes of unsaved edits before they would be lost.
   using DiscardAsker = std::function<shell::DiscardAnswer(const QString& question)>;
-  // The file dialogs: the file chosen, empty when cancelled. `proposed` is the file (to save) or
-  // the folder (to open) the dialog starts with.
-  enum class FileDialogKind { Open, Save };
-  using FileChooser = std::function<QString(FileDialogKind kind, const QString& proposed)>;
+  // The file dialogs: the file chosen, empty when cancelled.
+  using FileDialogKind = ui::FileDialogKind;
+  using FileChooser = ui::FileChooser;
 
   explicit IlEditorPage(QWidget* parent = nullptr);
   ~IlEditorPage() override;
@@ -188,7 +188,6 @@ class IlEditorPage : public QWidget {
   void ReplaceProgramLines(const std::vector<std::string>& lines);
   int ProgramLineCount() const;
   void TakeFile(const QString& path);
-  QString ChooseFileWithDialog(FileDialogKind kind, const QString& proposed);
 
   program_model::IlEditor editor_;
   ClearAsker clearAsker_;

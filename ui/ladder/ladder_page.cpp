@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -55,8 +56,8 @@ bool WindowCarriesKey(LadderCommand command) {
   return command == C::SaveToFile || command == C::ReadFromFile || command == C::Print;
 }
 
-QString LadderFileFilters() {
-  return ToQt(texts::kLadderFileFilter) + QStringLiteral(";;") + ToQt(texts::kAllFilesFilter);
+QStringList LadderFileFilters() {
+  return {ToQt(texts::kLadderFileFilter), ToQt(texts::kAllFilesFilter)};
 }
 
 int ScreenWidth(const QWidget* widget) {
@@ -89,6 +90,7 @@ class LadderPage::Events final : public ladder::LadderEvents {
     if (page_.view_ != nullptr) page_.view_->ColumnsChanged(addedAtEnd);
   }
   void DiagramReplaced() override { page_.SetScale(0); }
+  void DiagramEdited() override { page_.NoteEdit(); }
 
  private:
   LadderPage& page_;
@@ -112,6 +114,13 @@ LadderPage::LadderPage(const shell::TCommonDatas& datas, const ladder::RegisterN
     }
     return QMessageBox::critical(this, QString(), text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
+  };
+  discardAsker_ = [this](const QString& question) { return AskDiscardQuestion(this, question); };
+  chooseFile_ = [this](FileDialogKind kind, const QString& proposed) {
+    return ChooseDocumentFile(this,
+                              {ToQt(texts::kReadFromFile), ToQt(texts::kSaveAs),
+                               LadderFileFilters(), ToQt(texts::kDefaultSuffix)},
+                              kind, proposed);
   };
 
   tools_ = new LadderToolBar(this);
@@ -243,7 +252,7 @@ void LadderPage::Execute(LadderCommand command) {
   if (RunEditCommand(command) || RunGridCommand(command)) return;
   switch (command) {
     case C::SaveToFile:
-      SaveWithDialog();
+      Save();
       break;
     case C::ReadFromFile:
       ReadWithDialog();
@@ -430,11 +439,16 @@ bool LadderPage::RunGridCommand(LadderCommand command) {
 
 void LadderPage::ClearWholeLadder() {
   HideChangeBox();
-  if (grid_.HoldsElements() &&
-      !askQuestion_(ToQt(texts::kClearQuestion), ladder::QuestionKind::YesNo)) {
+  // One question: about unsaved edits when there are any (the one that can save them), else the
+  // plain one before a diagram that holds anything goes.
+  if (document_.Modified()) {
+    if (!ConfirmDiscard()) return;
+  } else if (grid_.HoldsElements() &&
+             !askQuestion_(ToQt(texts::kClearQuestion), ladder::QuestionKind::YesNo)) {
     return;
   }
   grid_.ClearLadder();
+  TakeFile(QString());
 }
 
 void LadderPage::OpenAddElementDialog(std::uint8_t kind) {
@@ -506,30 +520,65 @@ void LadderPage::showEvent(QShowEvent* event) {
 
 bool LadderPage::SaveLadderFile(const QString& path) {
   HideChangeBox();
-  return ladder::SaveLadder(grid_, ToStd(path));
+  if (!ladder::SaveLadder(grid_, ToStd(path))) return false;
+  TakeFile(path);
+  emit FileSaved(path);
+  return true;
 }
 
 bool LadderPage::LoadLadderFile(const QString& path) {
   HideChangeBox();
-  return ladder::ReadLadder(grid_, ToStd(path)).Accepted;
+  // Replacing the diagram would lose its unsaved edits: the user says first what becomes of them.
+  if (!ConfirmDiscard()) return false;
+  if (!ladder::ReadLadder(grid_, ToStd(path)).Accepted) return false;
+  // Bad lines skipped or a read stopped at one: the file itself is as it was, so the diagram
+  // still counts as its content, and leaving it loses nothing.
+  TakeFile(path);
+  emit FileOpened(path);
+  return true;
 }
 
-void LadderPage::SaveWithDialog() {
-  QFileDialog dialog(this, ToQt(texts::kSaveToFile), lastFolder_, LadderFileFilters());
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("ld"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString path = dialog.selectedFiles().constFirst();
-  lastFolder_ = QFileInfo(path).absolutePath();
-  SaveLadderFile(path);
+bool LadderPage::Save() {
+  if (!document_.HasFile()) return SaveAs();
+  return SaveLadderFile(ToQt(document_.Path()));
+}
+
+bool LadderPage::SaveAs() {
+  const QString folder = lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_;
+  const QString proposed =
+      ToQt(shell::ProposedSavePath(document_, ToStd(folder), texts::kDefaultSuffix));
+  const QString path = chooseFile_(FileDialogKind::Save, proposed);
+  return !path.isEmpty() && SaveLadderFile(path);
 }
 
 void LadderPage::ReadWithDialog() {
-  const QString path = QFileDialog::getOpenFileName(this, ToQt(texts::kReadFromFile), lastFolder_,
-                                                    LadderFileFilters());
-  if (path.isEmpty()) return;
-  lastFolder_ = QFileInfo(path).absolutePath();
-  LoadLadderFile(path);
+  const QString path = chooseFile_(FileDialogKind::Open, lastFolder_);
+  if (!path.isEmpty()) LoadLadderFile(path);
+}
+
+void LadderPage::TakeFile(const QString& path) {
+  journal_.MarkSaved();
+  if (path.isEmpty()) {
+    document_.Reset();
+  } else {
+    document_.TakeFile(ToStd(path));
+    lastFolder_ = QFileInfo(path).absolutePath();
+  }
+  emit DocumentChanged();
+}
+
+void LadderPage::NoteEdit() {
+  const bool modified = !journal_.AtSavedPoint();
+  if (modified == document_.Modified()) return;
+  document_.SetModified(modified);
+  emit DocumentChanged();
+}
+
+bool LadderPage::ConfirmDiscard() {
+  return shell::MayDiscard(
+      document_, texts::kDocumentKind,
+      [this](const std::string& question) { return discardAsker_(ToQt(question)); },
+      [this] { return Save(); });
 }
 
 void LadderPage::Compile() {
@@ -547,11 +596,29 @@ void LadderPage::Compile() {
 
 bool LadderPage::DrawIlProgram(const std::vector<std::string>& lines, bool quiet) {
   HideChangeBox();
+  // Unsaved edits are asked about in place of the plain question: one question, the one that
+  // can save them.
+  decompiler::ReplaceConsent consent;
+  if (document_.Modified()) consent = [this] { return ConfirmDiscard(); };
   const decompiler::IlToLdOutcome outcome =
-      decompiler::ConvertIlToLadder(lines, editor_.Registers(), grid_);
+      decompiler::ConvertIlToLadder(lines, editor_.Registers(), grid_, consent);
   // A No to the question leaves no message; a line that cannot be drawn is named.
   if (!quiet && !outcome.Success && !outcome.Message.empty()) ShowMessage(ToQt(outcome.Message));
+  // The drawing is no file's content, and no edit either: its program lives in the IL list (or
+  // the controller), which keeps its own unsaved edits. Left unchanged, it goes without a
+  // question, and a later read-back may draw over it.
+  if (outcome.Success) TakeFile(QString());
   return outcome.Success;
+}
+
+bool LadderPage::DrawReadProgram(const std::vector<std::string>& lines) {
+  // The read itself goes on whatever the diagram holds; only drawing it would cost the user's
+  // unsaved edits, so those stay and the user is told how to draw the program when wanted.
+  if (document_.Modified()) {
+    ShowMessage(ToQt(texts::kReadProgramNotDrawn));
+    return false;
+  }
+  return DrawIlProgram(lines, true);
 }
 
 bool LadderPage::Undo() {

@@ -16,6 +16,8 @@
 #include "ladder/ladder_editor.h"
 #include "ladder/ladder_grid.h"
 #include "ladder/region_clipboard.h"
+#include "shell/document_state.h"
+#include "ui/widgets/document_dialogs.h"
 
 class QCheckBox;
 class QMenu;
@@ -43,6 +45,11 @@ class LadderPage : public QWidget {
   using QuestionAsker = std::function<bool(const QString&, ladder::QuestionKind)>;
   // Receives the IL of a successful compilation.
   using CompiledHandler = std::function<void(const std::vector<std::string>&)>;
+  // Asks what becomes of unsaved edits before they would be lost.
+  using DiscardAsker = std::function<shell::DiscardAnswer(const QString& question)>;
+  // The file dialogs: the file chosen, empty when cancelled.
+  using FileDialogKind = ui::FileDialogKind;
+  using FileChooser = ui::FileChooser;
 
   // The settings give the compiler's block limit; the register names label operand cells. Both
   // must outlive the page.
@@ -53,6 +60,8 @@ class LadderPage : public QWidget {
   void SetMessageShower(MessageShower shower) { showMessage_ = std::move(shower); }
   void SetQuestionAsker(QuestionAsker asker) { askQuestion_ = std::move(asker); }
   void SetCompiledHandler(CompiledHandler handler) { compiled_ = std::move(handler); }
+  void SetDiscardAsker(DiscardAsker asker) { discardAsker_ = std::move(asker); }
+  void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   // The trace of the compiler in debug.log; may be null.
   void SetCompileTrace(compiler::CompileTrace* trace) { trace_ = trace; }
   // Called whenever the grid changes under the motor-control blocks.
@@ -83,16 +92,32 @@ class LadderPage : public QWidget {
   int Scale() const { return scale_; }
   void SetScale(int scale);
 
+  // The diagram as a document: its file and whether it holds unsaved edits. Every edit, undo
+  // and redo of the grid counts; undoing back to the file's content clears the mark.
+  const shell::TDocumentState& Document() const { return document_; }
+  // Asks before the unsaved edits of the diagram would be lost; false keeps them.
+  bool ConfirmDiscard();
+
   // Files, compilation and printing; the ...WithDialog forms ask for the file or printer.
+  // Writes the diagram; the file becomes the document's.
   bool SaveLadderFile(const QString& path);
+  // Reads a diagram in place of this one, asking first about unsaved edits. Answers whether the
+  // file was read.
   bool LoadLadderFile(const QString& path);
-  void SaveWithDialog();
+  // Save: into the document's file when it has one, else as Save As.
+  bool Save();
+  // Save As: the save dialog proposes the document's file, its name and extension.
+  bool SaveAs();
   void ReadWithDialog();
   void Compile();
   // "IL to LD": draws the program in place of the diagram, asking first when the diagram is not
-  // empty; a line that cannot be drawn changes nothing and is told unless quiet (a program read
-  // back, which the user did not ask to draw). True when it was drawn.
+  // empty (about its unsaved edits when it has any); a line that cannot be drawn changes nothing
+  // and is told unless quiet (a program read back, which the user did not ask to draw). True
+  // when it was drawn; the drawing is then a new document.
   bool DrawIlProgram(const std::vector<std::string>& lines, bool quiet = false);
+  // A program read back from the controller: drawn as DrawIlProgram quietly does, unless the
+  // diagram has unsaved edits (then it stays, and a message says how to draw the program).
+  bool DrawReadProgram(const std::vector<std::string>& lines);
   // "Export...": the printed pages as a PDF, or the whole diagram as a PNG or SVG picture.
   bool ExportTo(const QString& path);
   void ExportWithDialog();
@@ -100,6 +125,13 @@ class LadderPage : public QWidget {
   int PrintTo(QPrinter& printer);
   void PrintWithDialog();
   void PrintToPdfWithDialog();
+
+ signals:
+  // The document's file or modified state changed.
+  void DocumentChanged();
+  // A file was read into the page or the diagram was written to it.
+  void FileOpened(const QString& path);
+  void FileSaved(const QString& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +157,10 @@ class LadderPage : public QWidget {
   void HideChangeBox();
   void ShowMenuAt(const QPoint& globalPosition);
   void ShowMessage(const QString& text);
+  // The diagram as it stands is the document of that file from now on; none: a new document.
+  void TakeFile(const QString& path);
+  // An edit, undo or redo: the modified mark follows the journal's saved point.
+  void NoteEdit();
 
   const shell::TCommonDatas& datas_;
   std::unique_ptr<Events> events_;
@@ -137,6 +173,9 @@ class LadderPage : public QWidget {
   MessageShower showMessage_;
   QuestionAsker askQuestion_;
   CompiledHandler compiled_;
+  DiscardAsker discardAsker_;
+  FileChooser chooseFile_;
+  shell::TDocumentState document_;
   std::function<void()> anchorReset_;
   IlProgramSource ilProgram_;
   int scale_ = 0;

@@ -128,9 +128,10 @@ void TFormMain::BindLink(std::unique_ptr<link::TPortScanner> scanner) {
   parts.resetTimer = TimerStateReset_;
   parts.dialogParent = this;
   parts.applyModel = [this] { ApplyModelToWindow(); };
-  // A program read back from the controller is drawn on the ladder page as well, when it can be.
+  // A program read back from the controller is drawn on the ladder page as well, when it can be
+  // without losing the diagram's unsaved edits.
   parts.programRead = [this](const std::vector<std::string>& lines) {
-    ladder_->DrawIlProgram(lines, true);
+    ladder_->DrawReadProgram(lines);
   };
   parts.stateShown = [this](const link::TStateChanges& changed,
                             const link::TControllerState& state) {
@@ -267,8 +268,8 @@ void TFormMain::BuildMenus() {
   recentMenu_ = file->addMenu(QString::fromLatin1(texts::kMenuOpenRecent));
   recentMenu_->setObjectName(QStringLiteral("menuOpenRecent"));
   FillRecentMenu();
-  AddFileCommand(file, "actFileSave", il.save, [this] { ladder_->SaveWithDialog(); });
-  AddFileCommand(file, "actFileSaveAs", il.saveAs, [this] { ladder_->SaveWithDialog(); });
+  AddFileCommand(file, "actFileSave", il.save, [this] { ladder_->Save(); });
+  AddFileCommand(file, "actFileSaveAs", il.saveAs, [this] { ladder_->SaveAs(); });
   file->addSeparator();
   AddFileCommand(file, "actFilePrint", il.print, [this] { ladder_->PrintWithDialog(); });
   AddFileCommand(file, "actFilePrintPdf", il.printPdf, [this] { ladder_->PrintToPdfWithDialog(); });
@@ -382,13 +383,20 @@ void TFormMain::SwitchPage(int step) {
 
 // ---- Documents and files
 
+// A page with a document: its Document, ConfirmDiscard and the signals of its file.
+template <typename Page>
+void TFormMain::BindDocumentPage(Page* page) {
+  AddDocumentPage({page, [page]() -> const shell::TDocumentState& { return page->Document(); },
+                   [page] { return page->ConfirmDiscard(); }});
+  connect(page, &Page::DocumentChanged, this, &TFormMain::UpdateTitle);
+  connect(page, &Page::FileOpened, this, &TFormMain::RememberFile);
+  connect(page, &Page::FileSaved, this, &TFormMain::RememberFile);
+}
+
+// In page order, the order quitting asks in: the ladder diagram, then the IL list.
 void TFormMain::BindDocuments() {
-  AddDocumentPage({ilEditor_,
-                   [this]() -> const shell::TDocumentState& { return ilEditor_->Document(); },
-                   [this] { return ilEditor_->ConfirmDiscard(); }});
-  connect(ilEditor_, &IlEditorPage::DocumentChanged, this, &TFormMain::UpdateTitle);
-  connect(ilEditor_, &IlEditorPage::FileOpened, this, &TFormMain::RememberFile);
-  connect(ilEditor_, &IlEditorPage::FileSaved, this, &TFormMain::RememberFile);
+  BindDocumentPage(ladder_);
+  BindDocumentPage(ilEditor_);
   connect(pages_, &QTabWidget::currentChanged, this, &TFormMain::UpdateTitle);
 }
 

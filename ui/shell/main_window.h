@@ -63,9 +63,9 @@ class TFormMain : public QMainWindow {
   // The log window is created right after the main window, once the settings are known.
   void AttachLogWindow(TFormLogs* logs);
 
-  // A page that holds a document (the IL list; the ladder diagram joins the same way): the
-  // title names its file while it is the current page, and quitting asks about its unsaved
-  // edits. The page tells of changes through UpdateTitle.
+  // A page that holds a document (the IL list, the ladder diagram): the title names its file
+  // while it is the current page, and quitting asks about its unsaved edits. The page tells of
+  // changes through UpdateTitle.
   struct DocumentPage {
     QWidget* page = nullptr;
     std::function<const shell::TDocumentState&()> document;
@@ -147,6 +147,8 @@ class TFormMain : public QMainWindow {
   void BindDebugger();
   void BindLive();
   void BindDocuments();
+  template <typename Page>
+  void BindDocumentPage(Page* page);
   void RememberFile(const QString& path);
   void FillRecentMenu();
   void ShowAbout();

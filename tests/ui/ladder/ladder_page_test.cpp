@@ -401,9 +401,12 @@ class LadderPageTest : public QObject {
     QTest::mouseClick(f.Find<QAbstractButton>("BtnAddVerticalLine"), Qt::LeftButton);
     QCOMPARE(f.Kinds(0, 6), std::string("VLine1;"));
 
+    // The diagram's unsaved edits are what Clear asks about, once.
     f.yes = false;
     QTest::mouseClick(f.Find<QPushButton>("BtnClearLadder"), Qt::LeftButton);
-    QCOMPARE(f.questions, QStringList{QStringLiteral("The diagram is not empty. Clear it?")});
+    QCOMPARE(f.questions,
+             QStringList{QStringLiteral(
+                 "The ladder diagram \"Untitled\" has changes that are not saved. Save them?")});
     QCOMPARE(f.Text(3, 3), std::string("X0"));
     f.yes = true;
     QTest::mouseClick(f.Find<QPushButton>("BtnClearLadder"), Qt::LeftButton);
@@ -561,6 +564,20 @@ class LadderPageTest : public QObject {
     QCOMPARE(f.messages,
              QStringList{QStringLiteral("IL to LD failed - line 2 \"ORB\": no block to join")});
     QCOMPARE(quarn::ladder::LadderFileText(f.Grid()), drawn);
+
+    // After an edit, the question about unsaved edits is the only one; the drawing is then a
+    // new document without edits.
+    Place(f, 4, 3, "LD", {"X7"});
+    QVERIFY(f.page.Document().Modified());
+    f.questions.clear();
+    f.yes = true;
+    program = {"LD\tX2", "OUT\tY2", "END"};
+    f.page.Execute(quarn::ladder::LadderCommand::IlToLd);
+    QCOMPARE(f.questions,
+             QStringList{QStringLiteral(
+                 "The ladder diagram \"Untitled\" has changes that are not saved. Save them?")});
+    QCOMPARE(f.Text(0, 3), std::string("X2"));
+    QVERIFY(!f.page.Document().Modified());
   }
 
   // The three kinds of export are written and read back: the PDF has pages, the PNG is as big as

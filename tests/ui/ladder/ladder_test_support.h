@@ -1,5 +1,6 @@
-// Helpers of the ladder page's widget tests: a page with recorded messages and answers, cells
-// found by their place, and modal dialogs driven while they are open.
+// Helpers of the ladder page's widget tests: a page with recorded messages and answers (its
+// questions about unsaved edits too), cells found by their place, and modal dialogs driven while
+// they are open.
 #pragma once
 
 #include <QApplication>
@@ -39,6 +40,11 @@ struct PageFixture {
     page.SetQuestionAsker([this](const QString& text, ladder::QuestionKind) {
       questions << text;
       return yes;
+    });
+    // Unsaved edits: `yes` lets them go, No keeps them.
+    page.SetDiscardAsker([this](const QString& text) {
+      questions << text;
+      return yes ? shell::DiscardAnswer::Discard : shell::DiscardAnswer::Cancel;
     });
     page.resize(1200, 700);
     page.show();

@@ -86,6 +86,10 @@ class LadderWorkbenchTest : public QObject {
       questions << text;
       return true;
     });
+    ladder->SetDiscardAsker([&questions](const QString& text) {
+      questions << text;
+      return quarn::shell::DiscardAnswer::Discard;
+    });
     window.Pages()->setCurrentWidget(ladder);
 
     // X0 and the normally closed X1 in series, the coil Y0, and Y0 below X0 joined to the rung
@@ -139,9 +143,17 @@ class LadderWorkbenchTest : public QObject {
     readBack.pop_back();
     QCOMPARE(readBack, program);
 
-    // The program read back opens as a ladder diagram, in place of the drawn one after a Yes:
+    // The drawing has unsaved edits: the program read back is not drawn over it, and the user is
+    // told how to draw it. "IL to LD" asks about the edits and, after Discard, draws it:
     // compiled, the drawing gives the program back (its END read back is a rung of its own).
+    QVERIFY(questions.isEmpty());
+    QCOMPARE(messages_.size(), 2);
+    QVERIFY(messages_.last().contains(QStringLiteral("\"IL to LD\" draws it")));
+    QCOMPARE(ladder->Grid().Text(0, 3), std::string("X0"));
+    QTest::mouseClick(ladder->findChild<QAbstractButton*>(QStringLiteral("btnIlToLD")),
+                      Qt::LeftButton);
     QCOMPARE(questions.size(), 1);
+    QVERIFY(questions[0].contains(QStringLiteral("changes that are not saved")));
     const quarn::compiler::CompileOutcome drawn =
         quarn::compiler::CompileLadder(ladder->Grid(), 1000);
     QCOMPARE(QString::fromStdString(drawn.Message),

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "ladder/ladder_file.h"
 #include "program_model/catalogue.h"
 #include "shell/shell_texts.h"
 #include "ui/il/il_editor_page.h"
@@ -39,6 +40,7 @@
 #include "ui/shell/program_settings_dialog.h"
 
 using quarn::ui::IlEditorPage;
+using quarn::ui::LadderPage;
 using quarn::ui::TFormLogs;
 using quarn::ui::TFormMain;
 using quarn::ui::TFormProgramSettings;
@@ -108,7 +110,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("blink.il - ") + base);
 
     QTest::keyClicks(il->ProgramColumn(), "// note ");
-    window.Pages()->setCurrentIndex(0);  // a page without a document shows the list's
+    window.Pages()->setCurrentWidget(window.Ladder());  // the ladder page shows its own document
+    QCOMPARE(window.windowTitle(), base);
+    window.Pages()->setCurrentWidget(il);
     QCOMPARE(window.windowTitle(), QStringLiteral("*blink.il - ") + base);
     // Save writes the file it came from, asking for no name.
     QAction* save = window.findChild<QAction*>(QStringLiteral("actSave"));
@@ -179,6 +183,78 @@ class MainWindowTest : public QObject {
     window.close();
     QCOMPARE(questions.size(), 4);
     QVERIFY(window.ApplicationClosing());
+  }
+
+  // The ladder diagram is a document of the window like the list: its title, the question
+  // before Open and quitting lose its edits (Cancel keeps them, Discard and Save let them go),
+  // Save into its file.
+  void ladderDiagramIsADocumentOfTheWindow() {
+    TFormMain window(dir_.filePath(QStringLiteral("none.txt")).toStdString());
+    window.show();
+    LadderPage* ladder = window.Ladder();
+    QStringList questions;
+    quarn::shell::DiscardAnswer answer = quarn::shell::DiscardAnswer::Cancel;
+    ladder->SetDiscardAsker([&](const QString& question) {
+      questions << question;
+      return answer;
+    });
+    QStringList proposed;
+    ladder->SetFileChooser([&proposed](LadderPage::FileDialogKind, const QString& start) {
+      proposed << start;
+      return QString();
+    });
+    const QString base = QStringLiteral("Quarn-Program-Modbus, ver. 3.0.5  -  Brevik");
+    const QString conveyor = dir_.filePath(QStringLiteral("conveyor.ld"));
+    const QString other = dir_.filePath(QStringLiteral("other.LD"));
+    quarn::ladder::LadderGrid rung;
+    rung.SetKinds(0, 3, "CommonBus;LD;");
+    rung.SetText(0, 3, "X5");
+    QVERIFY(quarn::ladder::SaveLadder(rung, conveyor.toStdString()));
+    QVERIFY(quarn::ladder::SaveLadder(rung, other.toStdString()));
+
+    QVERIFY(window.OpenProgramFile(conveyor));
+    QCOMPARE(window.windowTitle(), QStringLiteral("conveyor.ld - ") + base);
+    ladder->Execute(quarn::ladder::LadderCommand::AppendRow);
+    QCOMPARE(window.windowTitle(), QStringLiteral("*conveyor.ld - ") + base);
+    QVERIFY(ladder->Undo());  // back to the file's diagram
+    QCOMPARE(window.windowTitle(), QStringLiteral("conveyor.ld - ") + base);
+    QVERIFY(ladder->Redo());
+    const int rows = ladder->Grid().RowCount();
+
+    // Cancel keeps the edits: Open leaves the diagram, the window stays.
+    QVERIFY(!window.OpenProgramFile(other));
+    window.Pages()->setCurrentWidget(window.IlEditor());
+    window.close();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.Pages()->currentWidget(), ladder);  // the page asked about comes to the front
+    QCOMPARE(ladder->Grid().RowCount(), rows);
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(questions[0], QStringLiteral("The ladder diagram \"conveyor.ld\" has changes that "
+                                          "are not saved. Save them?"));
+
+    // Save writes the file it came from, asking for no name; Save As proposes it.
+    window.findChild<QAction*>(QStringLiteral("actFileSave"))->trigger();
+    QVERIFY(proposed.isEmpty());
+    QCOMPARE(window.windowTitle(), QStringLiteral("conveyor.ld - ") + base);
+    QFile saved(conveyor);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), quarn::ladder::LadderFileText(ladder->Grid()));
+    window.findChild<QAction*>(QStringLiteral("actFileSaveAs"))->trigger();
+    QCOMPARE(proposed, QStringList{conveyor});
+
+    // Discard lets Open replace the diagram; Save on quitting writes it and the window goes.
+    ladder->Execute(quarn::ladder::LadderCommand::AppendRow);
+    answer = quarn::shell::DiscardAnswer::Discard;
+    QVERIFY(window.OpenProgramFile(other));
+    QCOMPARE(window.windowTitle(), QStringLiteral("other.LD - ") + base);
+    ladder->Execute(quarn::ladder::LadderCommand::AppendRow);
+    answer = quarn::shell::DiscardAnswer::Save;
+    window.close();
+    QCOMPARE(questions.size(), 4);
+    QVERIFY(window.ApplicationClosing());
+    quarn::ladder::LadderGrid reread;
+    QVERIFY(quarn::ladder::ReadLadder(reread, other.toStdString()).Accepted);
+    QCOMPARE(reread.RowCount(), ladder->Grid().RowCount());
   }
 
   void recentFilesAreListedAndKeptBetweenRuns() {
