@@ -49,6 +49,7 @@ inline constexpr std::string_view kDescAdditional = "DebugReadThread - Additiona
 inline constexpr std::string_view kDescViewOperands = "DebugReadThread - read operands in view";
 // The operand reader's (the ladder monitor's) reads.
 inline constexpr std::string_view kDescPolledOperands = "OperandReader - read operands";
+inline constexpr std::string_view kDescPolledState = "OperandReader - AdditionalRequestsArray";
 // The command line's operand reads.
 inline constexpr std::string_view kDescPrintOperand = "DebugPrintOperand";
 

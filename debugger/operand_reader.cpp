@@ -52,9 +52,9 @@ void TOperandReader::Run() {
   }
 }
 
-// Several operands go to one list: the line's turn-around between lists costs more than the
-// operands' own requests. A command still goes first, since it ends a running poll at its next
-// request, and each operand's error flag is its own.
+// Several operands go to one list: fewer lists, fewer waits for the link to fall idle between
+// them. A command still goes first, since it ends a running poll at its next request, and each
+// operand's error flag is its own.
 bool TOperandReader::Round() {
   for (std::size_t first = 0; first < operands_.size(); first += kOperandsPerList) {
     if (jobs_.Stopping()) return false;
@@ -92,7 +92,16 @@ bool TOperandReader::Round() {
     }
     for (const TReadTarget& target : targets) model_.MarkValid(target);
   }
-  return true;
+  return ReadState();
+}
+
+bool TOperandReader::ReadState() {
+  const link::TRegistersArray state = AdditionalRequests();
+  if (state.empty()) return true;
+  const TPollJobs::TEnd end = jobs_.Run(device_id_, state, texts::kDescPolledState);
+  if (end == TPollJobs::TEnd::Done) return true;
+  jobs_.PauseAfter(end);
+  return false;
 }
 
 }  // namespace quarn::debugger

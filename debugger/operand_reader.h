@@ -3,9 +3,11 @@
 // controller answers operand reads with or without a debug session, so the reader needs none.
 //
 // Thread. Like the debug reader it runs on its own thread and sends each operand's read as a
-// state poll through TPollJobs, so every command list goes first. The answers land in the
-// debugger's model (targets of kind Polled) on the link worker; after each complete round the
-// `round` hook runs on the reader's thread. While the port is closed the reader waits, and reads
+// state poll through TPollJobs, so every command list goes first. A round ends with the status
+// poll's registers, which the reader reads in the session's place (its owner takes the status
+// poll over), so the window's lamps go on following the controller. The answers land in the
+// debugger's model (targets of kind Polled) and the controller's state on the link worker; after
+// each complete round the `round` hook runs on the reader's thread. While the port is closed the reader waits, and reads
 // again once a connection is made. Destroying it stops and joins it.
 #pragma once
 
@@ -47,8 +49,10 @@ class TOperandReader {
 
  private:
   void Run();
-  // One pass over the list; false when an obstacle cut it short (after its pause).
+  // One pass over the list and the status registers; false when an obstacle cut it short
+  // (after its pause).
   bool Round();
+  bool ReadState();
 
   link::TConnectionSession& session_;
   link::TModBus& modbus_;

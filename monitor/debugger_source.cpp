@@ -22,6 +22,8 @@ void TDebuggerMonitorSource::Watch(std::vector<TOperandKey> operands, std::funct
   if (token_) *token_ = false;
   reader_.reset();  // joins: no round of the old list is posted after this
   token_.reset();
+  // While the reader runs it reads the status poll's registers too.
+  session_.SetStatePollTaken(!operands.empty());
   if (operands.empty()) return;
   std::vector<debugger::TOperandRef> refs;
   refs.reserve(operands.size());

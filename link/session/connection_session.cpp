@@ -177,7 +177,8 @@ void TConnectionSession::SetDebugging(bool active, bool monitoring) {
 
 // One register per tick, so that a command list never waits long for the link.
 void TConnectionSession::StateTimerTick() {
-  if (!port_.IsOpen() || modbus_.Identifying() || debugging_ || paused_ || modbus_.CommandBusy()) {
+  if (!port_.IsOpen() || modbus_.Identifying() || debugging_ || paused_ || poll_taken_ ||
+      modbus_.CommandBusy()) {
     return;
   }
   const TRegistersArray& polled = CurrentDescription().PollRegisters;

@@ -101,6 +101,11 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   void PausePolling(bool paused);
   bool PollingPaused() const { return paused_; }
 
+  // A reader that reads the status poll's registers itself, beside its own (the ladder
+  // monitor's operand reader), takes the status poll over while it runs: two polls would only
+  // refuse each other. UI thread.
+  void SetStatePollTaken(bool taken) { poll_taken_ = taken; }
+
   // The debugger's hooks: polling pauses while debugging is active; the reset timer rests
   // while the debugger's monitoring runs as well.
   void SetDebugging(bool active, bool monitoring);
@@ -158,6 +163,7 @@ class TConnectionSession final : public TLinkOwner, public TAnswerSink {
   bool debugging_ = false;
   bool monitoring_ = false;
   bool paused_ = false;
+  bool poll_taken_ = false;
 };
 
 }  // namespace quarn::link

@@ -92,6 +92,11 @@ TEST_F(MonitorSourceTest, CellsFollowTheRunningProgramAndForcedOperands) {
     return StateAt(0, 14) == TElementState::On && StateAt(0, 3) == TElementState::On;
   }));
   EXPECT_EQ(StateAt(1, 3), TElementState::On);  // the latch contact Y0
+  // The reader reads the status registers in the status poll's place: the lamps follow too.
+  ASSERT_TRUE(ui_.RunFor(10s, [&] {
+    const link::TControllerState state = session_->State();
+    return state.Inputs[0] == 1 && state.Outputs[0] == 1;
+  }));
 
   // D0 forced through the debug registers: the comparison conducts, its value is shown.
   program_model::TDebugOperand d0;

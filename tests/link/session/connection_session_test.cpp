@@ -118,6 +118,13 @@ TEST_F(SessionTest, PollingVisitsEveryPollRegisterInTurn) {
     EXPECT_EQ((*pdu)[1], expected.Function) << i;
     EXPECT_EQ(((*pdu)[2] << 8) | (*pdu)[3], expected.Address) << i;
   }
+  // A reader that reads the status registers itself takes the poll over, and gives it back.
+  session_->SetStatePollTaken(true);
+  session_->StateTimerTick();
+  EXPECT_FALSE(session_->Modbus().Busy());
+  session_->SetStatePollTaken(false);
+  session_->StateTimerTick();
+  EXPECT_TRUE(ui_.RunFor(2s, [&] { return slave_->RequestCount() == frames.size() + 1; }));
   ui_.RunPending();  // the log lines posted meanwhile
   EXPECT_TRUE(events_.Has("log0", "Get state - " + frames[before]));
 }
