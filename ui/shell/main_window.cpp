@@ -582,6 +582,9 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
+  // The monitor reads through the debugger and the session, which go next.
+  monitor_.reset();
+  monitorSource_.reset();
   debugger_->Shutdown();
   motor_->BindSession(nullptr);
   link_->Shutdown();
