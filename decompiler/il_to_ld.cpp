@@ -55,7 +55,6 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
   ladder::LadderEditor editor(grid, registers);
   // Nothing is hovered while a program is drawn.
   editor.SetHoverPreview(false);
-  grid.ClearLadder();
   int row = 0;
   int rungs = 0;
   // Each rung is drawn as soon as it is read. A wider rung adds columns at the end, which moves
@@ -81,9 +80,7 @@ IlToLdOutcome DrawIlProgram(const std::vector<std::string>& lines,
     outcome.Message = texts::kEmptyProgram;
     return outcome;
   }
-  grid.SetPreviewOk(true);
-  grid.SetCursor(0, ladder::BusColumn);
-  grid.SetSelection(ladder::TGridRect{0, ladder::BusColumn, 0, ladder::BusColumn});
+  // The diagram takes the rows and columns; the cursor and selection are the target's own.
   drawing.AssignDiagram(std::move(grid));
   outcome.Success = true;
   outcome.RungCount = rungs;

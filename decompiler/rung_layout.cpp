@@ -78,9 +78,15 @@ std::vector<int> BranchRows(const Node& node, int secondOffset) {
   return rows;
 }
 
+// The rows of BranchRows down to the last branch's end, in one pass: measuring the last branch
+// again would double the work at every branch point the rung chains behind it.
 int NodeHeight(const Node& node, int secondOffset) {
-  const std::vector<int> rows = BranchRows(node, secondOffset);
-  return rows.back() + BranchHeight(node.Branches.back());
+  int next = 0;
+  for (std::size_t i = 0; i < node.Branches.size(); ++i) {
+    if (i == 1) next = std::max(next, secondOffset);
+    next += BranchHeight(node.Branches[i]);
+  }
+  return next;
 }
 
 // Columns an output at the column needs: a coil takes the last column, an apply instruction its

@@ -251,6 +251,22 @@ TEST_P(RefusedIl, NamesTheLineAndLeavesTheDiagramAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Programs, RefusedIl, ::testing::ValuesIn(kRefusals),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Outputs one after the other on a growing condition chain one branch point behind another: a
+// rung of 40 of them is measured in a moment and refused as too wide (measuring each branch point
+// twice once took 2^40 steps here).
+TEST(ConvertIlToLadder, ALongChainOfOutputsIsMeasuredAtOnce) {
+  std::vector<std::string> program = {"LD\tX0", "OUT\tY0"};
+  for (int i = 1; i <= 40; ++i) {
+    program.push_back("AND\tM" + std::to_string(i));
+    program.push_back("OUT\tM" + std::to_string(50 + i));
+  }
+  ladder::NoRegisterNames registers;
+  ladder::LadderGrid grid;
+  const IlToLdOutcome outcome = DrawIlProgram(program, registers, grid);
+  EXPECT_FALSE(outcome.Success);
+  EXPECT_NE(outcome.Message.find(texts::kTooWide), std::string::npos) << outcome.Message;
+}
+
 TEST(ConvertIlToLadder, AsksBeforeReplacingADiagramThatIsNotEmpty) {
   ladder::NoRegisterNames registers;
   const std::vector<std::string> program = {"LD\tX0", "OUT\tY0", "END"};
