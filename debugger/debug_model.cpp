@@ -189,10 +189,7 @@ void TDebugModel::ForTarget(const TReadTarget& target, Change change) {
       change(probe_);
       break;
     case TKind::Polled:
-      if (const auto entry = polled_.find({target.Letter, target.Index, target.Is32Bit});
-          entry != polled_.end()) {
-        change(entry->second.Operand);
-      }
+      if (TPolled* entry = FindPolled(target)) change(entry->Operand);
       break;
     case TKind::None:
       break;
@@ -320,11 +317,13 @@ TDebugOperand TDebugModel::Probe() const {
 TDebugChanges TDebugModel::TakeOperandError(const link::TAcceptedAnswer& answer, bool on) {
   const TReadTarget target = TargetOfLabel(answer.Label);
   if (target.Kind != TReadTarget::TKind::Polled) return SetOperandError(on);
-  if (const auto entry = polled_.find({target.Letter, target.Index, target.Is32Bit});
-      entry != polled_.end()) {
-    entry->second.Refused = on;
-  }
+  if (TPolled* entry = FindPolled(target)) entry->Refused = on;
   return {};
+}
+
+TDebugModel::TPolled* TDebugModel::FindPolled(const TReadTarget& target) {
+  const auto entry = polled_.find({target.Letter, target.Index, target.Is32Bit});
+  return entry == polled_.end() ? nullptr : &entry->second;
 }
 
 void TDebugModel::SetPolled(const std::vector<TOperandRef>& operands) {

@@ -158,6 +158,7 @@ class TDebugModel {
     bool Refused = false;
   };
   TDebugChanges TakeOperandError(const link::TAcceptedAnswer& answer, bool on);
+  TPolled* FindPolled(const TReadTarget& target);  // nullptr for an operand not on the list
 
   std::map<TOperandRef, TPolled> polled_;
 };

@@ -32,7 +32,8 @@ void TPollJobs::Pause(milliseconds span) {
 
 void TPollJobs::PauseForLink() {
   WaitSliced(answer_time_, [this](milliseconds slice) {
-    return !modbus_.CommandBusy() && modbus_.WaitIdle(slice);
+    // The wait comes first: while the command runs it blocks for the slice instead of spinning.
+    return modbus_.WaitIdle(slice) && !modbus_.CommandBusy();
   });
 }
 

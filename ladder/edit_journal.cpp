@@ -283,19 +283,21 @@ std::string EditJournal::UndoName() { return CanUndo() ? undo_.back().Name : std
 
 std::string EditJournal::RedoName() { return CanRedo() ? redo_.back().Name : std::string(); }
 
-std::string EditJournal::UndoMenuText() {
-  std::string text(texts::kUndoPrefix);
-  text += UndoName();
+namespace {
+
+// "Undo Place MOV"; "Undo" alone when the step has no name.
+std::string MenuText(std::string_view prefix, const std::string& name) {
+  std::string text(prefix);
+  text += name;
   if (text.back() == ' ') text.pop_back();
   return text;
 }
 
-std::string EditJournal::RedoMenuText() {
-  std::string text(texts::kRedoPrefix);
-  text += RedoName();
-  if (text.back() == ' ') text.pop_back();
-  return text;
-}
+}  // namespace
+
+std::string EditJournal::UndoMenuText() { return MenuText(texts::kUndoPrefix, UndoName()); }
+
+std::string EditJournal::RedoMenuText() { return MenuText(texts::kRedoPrefix, RedoName()); }
 
 void EditJournal::Clear() {
   baseId_ = StateId();

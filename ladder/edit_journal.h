@@ -68,9 +68,9 @@ class EditJournal {
   };
 
   enum class RecordKind : std::uint8_t {
-    CellChanged,   // Cells holds the cell as it was
+    CellChanged,   // Kept holds the cell as it was
     CellInserted,  // the cell at Row, Col was put in
-    CellErased,    // Cells holds the cell taken out
+    CellErased,    // Kept holds the cell taken out
     RowInserted,   // the row at Row was put in
     RowErased,     // Rows holds the row taken out
     ColumnCount,   // Count holds the count before
@@ -89,7 +89,6 @@ class EditJournal {
     std::vector<Record> Records;
     CursorState Before;
     CursorState After;
-    std::size_t Bytes = 0;
     std::uint64_t Id = 0;  // names the diagram as it stands after the step
   };
 

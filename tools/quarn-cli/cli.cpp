@@ -28,9 +28,10 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& c
   return false;
 }
 
-// Empty lines are left out: every command that reads lines drops them, and a file of nothing
-// but line ends must not become millions of strings.
-std::vector<std::string> SplitLines(const std::string& content) {
+// Empty lines are left out unless asked for: the commands that read programs drop them, and a
+// file of nothing but line ends must not become millions of strings. A debug script keeps them,
+// so that its errors name the line by its number in the file.
+std::vector<std::string> SplitLines(const std::string& content, bool keepEmpty) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < content.size()) {
@@ -38,7 +39,7 @@ std::vector<std::string> SplitLines(const std::string& content) {
     if (end == std::string::npos) end = content.size();
     std::size_t stop = end;
     if (stop > start && content[stop - 1] == '\r') --stop;
-    if (stop > start) lines.emplace_back(content, start, stop - start);
+    if (keepEmpty || stop > start) lines.emplace_back(content, start, stop - start);
     start = end + 1;
   }
   return lines;

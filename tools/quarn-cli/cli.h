@@ -26,6 +26,6 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& c
                    std::string& error);
 // Splits bytes into lines: LF ends a line, a CR before it is dropped, a final line without LF
 // counts; empty lines are left out.
-std::vector<std::string> SplitLines(const std::string& content);
+std::vector<std::string> SplitLines(const std::string& content, bool keepEmpty = false);
 
 }  // namespace quarn::cli

@@ -30,15 +30,7 @@ bool ReadScript(const std::string& name, std::vector<std::string>& lines, Io& io
     io.err << "quarn-cli: debug: " << error << "\n";
     return false;
   }
-  std::size_t begin = 0;
-  while (begin < content.size()) {
-    std::size_t end = content.find('\n', begin);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    begin = end + 1;
-  }
+  lines = SplitLines(content, true);
   return true;
 }
 

@@ -144,7 +144,11 @@ void MonitorBinding::TakeRound() {
 
 void MonitorBinding::ShowStatus() {
   lblMonitor_->setText(ToQt(monitor_.StatusText()));
+  // Every reader round comes here: the style is set only when it changes, since setting it
+  // polishes the label again.
   const bool troubled = monitor_.On() && !monitor_.Colouring();
+  if (shownTroubled_ == troubled) return;
+  shownTroubled_ = troubled;
   lblMonitor_->setStyleSheet(troubled ? QStringLiteral("color: #b00000;")
                                       : QStringLiteral("color: #006000;"));
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "monitor/ladder_monitor.h"
 #include "monitor/monitor_source.h"
@@ -75,6 +76,7 @@ class MonitorBinding : public QObject {
   QTimer* linkTimer_ = nullptr;
   QTimer* editTimer_ = nullptr;
   std::vector<monitor::TOperandKey> watched_;
+  std::optional<bool> shownTroubled_;  // the status line's colour as last set
   // A round still queued when the binding goes finds it gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -110,8 +110,7 @@ TFormMain::TFormMain(const std::string& settingsPath, std::unique_ptr<link::TPor
 // The link's threads end before the widgets they report to go; what reads through the link (the
 // verify, the debugger) goes before it.
 TFormMain::~TFormMain() {
-  monitor_.reset();
-  monitorSource_.reset();
+  StopLinkReaders();
   verify_.reset();
   debugger_.reset();
   motor_->BindSession(nullptr);
@@ -155,6 +154,12 @@ void TFormMain::BindLive() {
       link_->Session(), debugger_->Debug(), *monitorDispatcher_,
       debugger::TOperandReader::TTimings{});
   UseMonitorSource(*monitorSource_);
+}
+
+// The monitor reads through the debugger and the session: it stops before either goes.
+void TFormMain::StopLinkReaders() {
+  monitor_.reset();
+  monitorSource_.reset();
 }
 
 MonitorBinding* TFormMain::UseMonitorSource(monitor::TMonitorSource& source) {
@@ -582,9 +587,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   applicationClosing_ = true;
   TimerGetState_->stop();
   TimerStateReset_->stop();
-  // The monitor reads through the debugger and the session, which go next.
-  monitor_.reset();
-  monitorSource_.reset();
+  StopLinkReaders();
   debugger_->Shutdown();
   motor_->BindSession(nullptr);
   link_->Shutdown();

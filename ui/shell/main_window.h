@@ -146,6 +146,7 @@ class TFormMain : public QMainWindow {
   void BindLink(std::unique_ptr<link::TPortScanner> scanner);
   void BindDebugger();
   void BindLive();
+  void StopLinkReaders();
   void BindDocuments();
   template <typename Page>
   void BindDocumentPage(Page* page);
